@@ -1,0 +1,35 @@
+#include "support/fixtures.h"
+
+#include "screens/screen_factory.h"
+
+namespace lotto::test {
+
+DrawHistory HistoryOf(std::vector<Draw> draws) { return DrawHistory::FromArchive(std::move(draws)); }
+
+DrawHistory RepeatedHistory(const Draw& draw, int count) {
+  return HistoryOf(std::vector<Draw>(static_cast<std::size_t>(count), draw));
+}
+
+DrawHistory EvenHistory(int count, const std::vector<Draw>& latest) {
+  std::vector<Draw> draws;
+  int next = 0;
+  for (int i = 0; i < count; ++i) {
+    Draw draw{};
+    for (auto& number : draw) {
+      number = static_cast<std::uint8_t>(next % 49 + 1);
+      ++next;
+    }
+    draws.push_back(draw);
+  }
+  for (std::size_t i = 0; i < latest.size() && i < draws.size(); ++i) {
+    draws[draws.size() - latest.size() + i] = latest[i];
+  }
+  return HistoryOf(std::move(draws));
+}
+
+HeadlessApp::HeadlessApp(DrawHistory history)
+    : app(std::make_unique<TAnalyzerApp>(host, std::move(history), MakeScreen)) {
+  app->Start();
+}
+
+}  // namespace lotto::test

@@ -1,0 +1,31 @@
+#pragma once
+// Small histories for tests, and an application started on a headless host.
+
+#include <memory>
+#include <vector>
+
+#include "app/analyzer_app.h"
+#include "data/draw_history.h"
+#include "support/headless_host.h"
+
+namespace lotto::test {
+
+// A history of the given draws, oldest first; the ring and header follow from them.
+DrawHistory HistoryOf(std::vector<Draw> draws);
+// `count` draws, each the same six numbers.
+DrawHistory RepeatedHistory(const Draw& draw, int count);
+// A history of `count` draws cycling through 1..49 so every number appears evenly, with the
+// latest draws replaced by `latest` (oldest first).
+DrawHistory EvenHistory(int count, const std::vector<Draw>& latest = {});
+
+// An application with every screen, started on a headless host.
+struct HeadlessApp {
+  explicit HeadlessApp(DrawHistory history);
+  HeadlessHost host;
+  std::unique_ptr<TAnalyzerApp> app;
+
+  SelectionState& Selection() { return app->State().selection; }
+  void Command(int id) { app->Command(id); }
+};
+
+}  // namespace lotto::test
