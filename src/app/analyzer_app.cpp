@@ -1,0 +1,62 @@
+#include "app/analyzer_app.h"
+
+#include <utility>
+
+#include "app/command_table.h"
+
+namespace lotto {
+
+TAnalyzerApp::TAnalyzerApp(Host& host, DrawHistory history, ScreenFactory screenFactory)
+    : host_(host), screenFactory_(std::move(screenFactory)) {
+  state_.history = std::move(history);
+}
+
+TAnalyzerApp::~TAnalyzerApp() {
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    host_.ForgetWindow(**window);
+  }
+}
+
+void TAnalyzerApp::Start() {
+  windows_.push_back(TMainWindow::CreateMain(*this));
+  running_ = true;
+  host_.ShowWindow(MainWindow());
+}
+
+void TAnalyzerApp::Command(int id) {
+  if (windows_.empty()) return;
+  TMainWindow& top = TopWindow();
+  if (top.OwnCommand(id)) return;
+  HandleSharedCommand(*this, top, id);
+}
+
+void TAnalyzerApp::LeftButtonDown(int x, int y) {
+  if (!windows_.empty()) TopWindow().OwnLeftButtonDown(x, y);
+}
+
+void TAnalyzerApp::CloseRequested() { EndProgram(); }
+
+bool TAnalyzerApp::OpenScreen(ScreenStateId state, TMainWindow& owner, const std::string& title) {
+  if (!screenFactory_) return false;
+  auto screen = screenFactory_(state, *this, owner, title);
+  if (!screen) return false;
+  windows_.push_back(std::move(screen));
+  host_.ShowWindow(TopWindow());
+  return true;
+}
+
+void TAnalyzerApp::CloseTopWindow() {
+  if (windows_.size() <= 1) return;
+  host_.ForgetWindow(TopWindow());
+  windows_.pop_back();
+  host_.ShowWindow(TopWindow());
+}
+
+void TAnalyzerApp::EndProgram() {
+  running_ = false;
+  host_.Quit();
+}
+
+void TAnalyzerApp::HistoryChanged() { state_.twoYearWindow = BuildTwoYearWindow(state_.history); }
+
+}  // namespace lotto

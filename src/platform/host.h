@@ -1,0 +1,50 @@
+#pragma once
+// What the application asks of the windowing system, and what the windowing system reports
+// back. QtHost implements Host over Qt; tests use a headless host that paints into a
+// RecordingCanvas.
+
+#include <functional>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/dialog_template.h"
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+namespace lotto {
+
+// Events from the user, delivered to the top window by the application.
+class HostEvents {
+ public:
+  virtual ~HostEvents() = default;
+  // A push button of the top window or one of its menu items.
+  virtual void Command(int id) = 0;
+  virtual void LeftButtonDown(int x, int y) = 0;
+  // The user closed the frame.
+  virtual void CloseRequested() = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The window is now on top: show its title, menu, buttons and picture. A window shown for the
+  // first time is erased to light grey and painted whole; one shown again appears as it was.
+  virtual void ShowWindow(Window& window) = 0;
+  // The window is about to be destroyed; forget what is kept for it.
+  virtual void ForgetWindow(Window& window) = 0;
+  // Marks the rectangle for repainting, without erasing it first.
+  virtual void Invalidate(Window& window, const Rect& rect) = 0;
+  // Draws on the window at once, outside painting.
+  virtual void DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) = 0;
+  // The gray or enabled state of the top window's menu changed.
+  virtual void MenuChanged(Window& window) = 0;
+  // Runs the dialog modally over its owner until OK or Close ends it.
+  virtual void RunDialog(Window& owner, const DialogTemplate& dialog) = 0;
+  // Tells the user something went wrong, modally, with an OK button.
+  virtual void ShowMessage(Window& owner, std::string_view caption, std::string_view text) = 0;
+  // Ends the program's event loop.
+  virtual void Quit() = 0;
+};
+
+}  // namespace lotto

@@ -1,0 +1,113 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <cstdlib>
+
+#include "platform/qt/program_font.h"
+
+namespace lotto {
+namespace {
+
+QColor ToQColor(Colour colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+}  // namespace
+
+QtCanvas::QtCanvas(QImage& image, const QRegion& clip) : painter_(&image), font_(ProgramFont()) {
+  if (!clip.isEmpty()) painter_.setClipRegion(clip);
+  painter_.setFont(font_);
+}
+
+void QtCanvas::Text(int x, int y, std::string_view chars) {
+  const QString text = QString::fromLatin1(chars.data(), static_cast<qsizetype>(chars.size()));
+  const QFontMetrics metrics(font_);
+  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                    ToQColor(textBackground_));
+  painter_.setPen(ToQColor(textColour_));
+  painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void QtCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void QtCanvas::LineTo(int x, int y, const Pen& pen) {
+  Segment(penX_, penY_, x, y, pen);
+  penX_ = x;
+  penY_ = y;
+}
+
+void QtCanvas::Rectangle(int left, int top, int right, int bottom, const Pen& pen,
+                         std::optional<Colour> brush) {
+  if (right <= left || bottom <= top) return;
+  if (brush) painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(*brush));
+  // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
+  const int lastX = right - 1;
+  const int lastY = bottom - 1;
+  const Pen solid{PenStyle::Solid, pen.width, pen.colour};
+  Segment(left, top, lastX, top, solid);
+  Segment(lastX, top, lastX, lastY, solid);
+  Segment(lastX, lastY, left, lastY, solid);
+  Segment(left, lastY, left, top, solid);
+  if (left == lastX || top == lastY) Stamp(lastX, lastY, pen.width, ToQColor(pen.colour));
+}
+
+void QtCanvas::Blit(int x, int y, const Image& image) {
+  QImage picture(image.width, image.height, QImage::Format_RGB32);
+  for (int row = 0; row < image.height; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
+    for (int column = 0; column < image.width; ++column) {
+      const Colour& c = image.At(column, row);
+      line[column] = qRgb(c.red, c.green, c.blue);
+    }
+  }
+  painter_.drawImage(QPoint(x, y), picture);
+}
+
+void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
+  const QColor colour = ToQColor(pen.colour);
+  const int width = pen.width < 1 ? 1 : pen.width;
+  const bool dotted = pen.style == PenStyle::Dotted;
+  if (!dotted && (x1 == x2 || y1 == y2)) {
+    // Straight solid lines in one fill: the span without its end point, widened about its centre.
+    const int low = width / 2;
+    if (y1 == y2) {
+      const int from = x1 <= x2 ? x1 : x2 + 1;
+      const int to = x1 <= x2 ? x2 - 1 : x1;
+      if (to >= from) painter_.fillRect(QRect(from, y1 - low, to - from + 1, width), colour);
+    } else {
+      const int from = y1 <= y2 ? y1 : y2 + 1;
+      const int to = y1 <= y2 ? y2 - 1 : y1;
+      if (to >= from) painter_.fillRect(QRect(x1 - low, from, width, to - from + 1), colour);
+    }
+    return;
+  }
+  // Bresenham's walk, leaving out the end point; a dotted pen sets every other pixel.
+  const int dx = std::abs(x2 - x1);
+  const int dy = -std::abs(y2 - y1);
+  const int stepX = x1 < x2 ? 1 : -1;
+  const int stepY = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int x = x1;
+  int y = y1;
+  for (int index = 0; x != x2 || y != y2; ++index) {
+    if (!dotted || index % 2 == 0) Stamp(x, y, width, colour);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void QtCanvas::Stamp(int x, int y, int width, const QColor& colour) {
+  const int low = width / 2;
+  painter_.fillRect(QRect(x - low, y - low, width, width), colour);
+}
+
+}  // namespace lotto

@@ -1,0 +1,46 @@
+#pragma once
+// A Canvas over a QPainter on an image. Lines and rectangle outlines are laid down pixel by
+// pixel in the window's own coordinates, so that the pixel rules hold exactly: a line leaves out
+// its end point, a rectangle leaves out its right and bottom edges, a wider pen is centred.
+// Texts use the program font with the top-left of the text at the point, on an opaque
+// background. Works at any device pixel ratio of the image.
+
+#include <QFont>
+#include <QPainter>
+#include <QRegion>
+
+#include "platform/canvas.h"
+
+class QImage;
+
+namespace lotto {
+
+class QtCanvas : public Canvas {
+ public:
+  // Draws into the image; only inside the clip when one is given.
+  explicit QtCanvas(QImage& image, const QRegion& clip = QRegion());
+
+  void SetTextColour(Colour colour) override { textColour_ = colour; }
+  void SetTextBackground(Colour colour) override { textBackground_ = colour; }
+  void Text(int x, int y, std::string_view chars) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y, const Pen& pen) override;
+  void Rectangle(int left, int top, int right, int bottom, const Pen& pen,
+                 std::optional<Colour> brush) override;
+  void Blit(int x, int y, const Image& image) override;
+
+ private:
+  // A segment from (x1, y1) up to, but not including, (x2, y2).
+  void Segment(int x1, int y1, int x2, int y2, const Pen& pen);
+  // The pen's square of its width, centred on (x, y).
+  void Stamp(int x, int y, int width, const QColor& colour);
+
+  QPainter painter_;
+  QFont font_;
+  Colour textColour_{};
+  Colour textBackground_{kWhite};
+  int penX_ = 0;
+  int penY_ = 0;
+};
+
+}  // namespace lotto

@@ -1,0 +1,28 @@
+#pragma once
+// Builds a modal dialog from a template and runs it until OK or Close. Dialog units are
+// converted with the base units of the program font: a quarter of its average character width
+// across, an eighth of its height down.
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include "platform/dialog_template.h"
+
+class QWidget;
+
+namespace lotto {
+
+struct DialogBaseUnits {
+  int horizontal;
+  int vertical;
+};
+
+DialogBaseUnits ProgramDialogBaseUnits();
+QSize DialogPixels(const DialogBaseUnits& units, int width, int height);
+
+// ownerOrigin: the owner's client origin on the screen; the dialog is placed relative to it.
+void RunTemplateDialog(QWidget* parent, QPoint ownerOrigin, const DialogTemplate& dialog,
+                       const QImage& icon);
+
+}  // namespace lotto

@@ -1,0 +1,258 @@
+#include "platform/qt/qt_host.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/qt/program_font.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_dialog.h"
+
+namespace lotto {
+namespace {
+
+QImage ToQImage(const Image& image) {
+  QImage result(image.width, image.height, QImage::Format_RGB32);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Colour& c = image.At(x, y);
+      result.setPixel(x, y, qRgb(c.red, c.green, c.blue));
+    }
+  }
+  return result;
+}
+
+QString FromText(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Menu texts are shown as they are; an ampersand would otherwise mark a mnemonic.
+QString MenuText(const std::string& text) { return FromText(text).replace('&', "&&"); }
+
+// Pop-up titles get a mnemonic on their first letter, so that Alt reaches them from the keyboard.
+QString PopupTitle(const std::string& text) { return "&" + MenuText(text); }
+
+void HideAndDelete(QWidget* widget) {
+  if (widget == nullptr) return;
+  widget->hide();
+  widget->deleteLater();
+}
+
+}  // namespace
+
+ClientArea::ClientArea(QtHost& host, QWidget* parent) : QWidget(parent), host_(host) {
+  setFixedSize(kClientWidth, kClientHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+  host_.PaintPending();
+  QPainter painter(this);
+  if (Window* top = host_.TopWindow()) {
+    if (const QImage* image = host_.BackingImage(*top)) {
+      painter.drawImage(event->rect(), *image, QRectF(event->rect()));
+      return;
+    }
+  }
+  painter.fillRect(event->rect(), QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue));
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && host_.Events() != nullptr) {
+    const QPoint position = event->position().toPoint();
+    host_.Events()->LeftButtonDown(position.x(), position.y());
+  }
+}
+
+Frame::Frame(QtHost& host) : host_(host) {}
+
+void Frame::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (host_.Events() != nullptr) host_.Events()->CloseRequested();
+}
+
+QtHost::QtHost(const Image& icon) : icon_(ToQImage(icon)), frame_(std::make_unique<Frame>(*this)) {
+  frame_->setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
+  frame_->setFont(ProgramFont());
+  layout_ = new QVBoxLayout(frame_.get());
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  menuBar_ = new QMenuBar(frame_.get());
+  layout_->setMenuBar(menuBar_);
+  client_ = new ClientArea(*this, frame_.get());
+  layout_->addWidget(client_);
+  layout_->setSizeConstraint(QLayout::SetFixedSize);
+  frame_->move(0, 0);
+}
+
+QtHost::~QtHost() = default;
+
+QtHost::Surface& QtHost::SurfaceOf(Window& window) {
+  auto found = surfaces_.find(&window);
+  if (found != surfaces_.end()) return found->second;
+  // A window shown for the first time is erased to the light grey background, then painted.
+  const qreal ratio = frame_->devicePixelRatioF();
+  Surface surface;
+  surface.image = QImage(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
+  surface.image.setDevicePixelRatio(ratio);
+  surface.image.fill(QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue));
+  surface.dirty = QRegion(0, 0, kClientWidth, kClientHeight);
+  return surfaces_.emplace(&window, std::move(surface)).first->second;
+}
+
+void QtHost::ShowWindow(Window& window) {
+  top_ = &window;
+  SurfaceOf(window);
+  frame_->setWindowTitle(FromText(window.Title()));
+  RebuildMenu(window);
+  RebuildButtons(window);
+  frame_->show();
+  client_->update();
+}
+
+void QtHost::ForgetWindow(Window& window) {
+  surfaces_.erase(&window);
+  if (top_ == &window) top_ = nullptr;
+}
+
+void QtHost::Invalidate(Window& window, const Rect& rect) {
+  SurfaceOf(window).dirty += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+  if (&window == top_) client_->update(rect.left, rect.top, rect.Width(), rect.Height());
+}
+
+void QtHost::DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) {
+  {
+    QtCanvas canvas(SurfaceOf(window).image);
+    draw(canvas);
+  }
+  if (&window == top_) client_->update();
+}
+
+void QtHost::MenuChanged(Window& window) {
+  if (&window == top_) SyncMenu(window);
+}
+
+void QtHost::RunDialog(Window& owner, const DialogTemplate& dialog) {
+  (void)owner;
+  RunTemplateDialog(frame_.get(), client_->mapToGlobal(QPoint(0, 0)), dialog, icon_);
+}
+
+void QtHost::ShowMessage(Window& owner, std::string_view caption, std::string_view text) {
+  (void)owner;
+  QMessageBox::warning(frame_.get(), QString::fromUtf8(caption.data(), caption.size()),
+                       QString::fromUtf8(text.data(), text.size()));
+}
+
+void QtHost::Quit() {
+  frame_->hide();
+  QCoreApplication::exit(0);
+}
+
+void QtHost::PaintPending() {
+  if (top_ == nullptr) return;
+  Surface& surface = SurfaceOf(*top_);
+  if (surface.dirty.isEmpty()) return;
+  const QRegion clip = surface.dirty;
+  surface.dirty = QRegion();
+  QtCanvas canvas(surface.image, clip);
+  top_->Paint(canvas);
+}
+
+QImage QtHost::ClientImage() {
+  PaintPending();
+  if (top_ == nullptr) return {};
+  QImage image = SurfaceOf(*top_).image;
+  if (image.devicePixelRatio() != 1.0) {
+    image = image.scaled(kClientWidth, kClientHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image.setDevicePixelRatio(1.0);
+  }
+  return image;
+}
+
+const QImage* QtHost::BackingImage(Window& window) const {
+  auto found = surfaces_.find(&window);
+  return found == surfaces_.end() ? nullptr : &found->second.image;
+}
+
+QPushButton* QtHost::Button(int id) const {
+  auto found = buttons_.find(id);
+  return found == buttons_.end() ? nullptr : found->second;
+}
+
+QAction* QtHost::MenuAction(int id) const {
+  auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void QtHost::RebuildButtons(Window& window) {
+  // The old buttons may be the sender of the command that got here: delete them later.
+  for (auto& [id, button] : buttons_) HideAndDelete(button);
+  buttons_.clear();
+  for (const PushButton& spec : window.Buttons()) {
+    auto* button = new QPushButton(FromText(spec.caption), client_);
+    button->setGeometry(spec.rect.left, spec.rect.top, spec.rect.Width(), spec.rect.Height());
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    const int id = spec.id;
+    QObject::connect(button, &QPushButton::clicked, button, [this, id] {
+      if (events_ != nullptr) events_->Command(id);
+    });
+    button->show();
+    buttons_[id] = button;
+  }
+}
+
+void QtHost::RebuildMenu(Window& window) {
+  // The old menu bar may hold the action being triggered: replace it and delete it later.
+  QMenuBar* old = menuBar_;
+  menuBar_ = new QMenuBar(frame_.get());
+  layout_->setMenuBar(menuBar_);
+  HideAndDelete(old);
+  actions_.clear();
+  const MenuTemplate* menu = window.GetMenu().Template();
+  if (menu == nullptr) return;
+
+  std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
+      [&](QMenu* target, const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+          if (item.IsPopup()) {
+            fill(target->addMenu(MenuText(item.text)), item.items);
+            continue;
+          }
+          QAction* action = target->addAction(MenuText(item.text));
+          const int id = item.id;
+          QObject::connect(action, &QAction::triggered, action, [this, id] {
+            if (events_ != nullptr) events_->Command(id);
+          });
+          actions_[id] = action;
+        }
+      };
+
+  const auto& popups = menu->popups;
+  for (std::size_t i = 0; i + 1 < popups.size(); ++i) {
+    fill(menuBar_->addMenu(PopupTitle(popups[i].text)), popups[i].items);
+  }
+  if (!popups.empty()) {
+    // "Help" stands at the right end of the bar, in a bar of its own in the corner.
+    auto* helpBar = new QMenuBar(menuBar_);
+    fill(helpBar->addMenu(PopupTitle(popups.back().text)), popups.back().items);
+    menuBar_->setCornerWidget(helpBar, Qt::TopRightCorner);
+  }
+  SyncMenu(window);
+  menuBar_->show();
+}
+
+void QtHost::SyncMenu(Window& window) {
+  for (auto& [id, action] : actions_) action->setEnabled(window.GetMenu().IsEnabled(id));
+}
+
+}  // namespace lotto

@@ -1,0 +1,107 @@
+#pragma once
+// The Qt backend: one top-level frame shows the top window object of the application: its
+// title in the caption, its menu in the menu bar ("Help" at the right end), its push buttons,
+// and its picture in a fixed 638 x 440 client area. Each window object has a backing image;
+// Paint and the drawing outside painting go into it, and the frame shows it.
+
+#include <QImage>
+#include <QObject>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/image.h"
+
+class QAction;
+class QMenuBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace lotto {
+
+class QtHost;
+
+// The client area: shows the top window's backing image and reports left clicks.
+class ClientArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ClientArea(QtHost& host, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QtHost& host_;
+};
+
+// The frame: the program's one top-level window.
+class Frame : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Frame(QtHost& host);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QtHost& host_;
+};
+
+class QtHost : public Host {
+ public:
+  // The icon is the frame's window icon and the About box's icon.
+  explicit QtHost(const Image& icon);
+  ~QtHost() override;
+
+  void SetEvents(HostEvents* events) { events_ = events; }
+
+  void ShowWindow(Window& window) override;
+  void ForgetWindow(Window& window) override;
+  void Invalidate(Window& window, const Rect& rect) override;
+  void DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) override;
+  void MenuChanged(Window& window) override;
+  void RunDialog(Window& owner, const DialogTemplate& dialog) override;
+  void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
+  void Quit() override;
+
+  // Runs the pending paint of the top window into its backing image.
+  void PaintPending();
+  // The top window's client area as the user sees it (pending paint done), at 1:1 scale.
+  QImage ClientImage();
+
+  QWidget* FrameWidget() { return frame_.get(); }
+  QWidget* ClientWidget() { return client_; }
+  QMenuBar* MenuBar() { return menuBar_; }
+  QPushButton* Button(int id) const;
+  QAction* MenuAction(int id) const;
+  HostEvents* Events() { return events_; }
+  Window* TopWindow() { return top_; }
+  const QImage* BackingImage(Window& window) const;
+
+ private:
+  struct Surface {
+    QImage image;
+    QRegion dirty;
+  };
+
+  Surface& SurfaceOf(Window& window);
+  void RebuildButtons(Window& window);
+  void RebuildMenu(Window& window);
+  void SyncMenu(Window& window);
+
+  QImage icon_;
+  HostEvents* events_ = nullptr;
+  std::unique_ptr<Frame> frame_;
+  QVBoxLayout* layout_ = nullptr;
+  ClientArea* client_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  std::map<int, QPushButton*> buttons_;
+  std::map<int, QAction*> actions_;
+  std::map<Window*, Surface> surfaces_;
+  Window* top_ = nullptr;
+};
+
+}  // namespace lotto

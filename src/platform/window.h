@@ -1,0 +1,57 @@
+#pragma once
+// A window object: title, owner, push buttons, the menu it loaded, and its picture drawn by
+// Paint. Own handlers (commands and left clicks) are looked up before the shared command table;
+// they answer whether they handled the event. Every window object is 640 x 480 at (0, 0) and
+// shows its picture in the client area.
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/geometry.h"
+#include "platform/menu.h"
+
+namespace lotto {
+
+struct PushButton {
+  int id = 0;
+  std::string caption;
+  Rect rect;
+};
+
+class Window {
+ public:
+  Window(std::string title, Window* owner) : title_(std::move(title)), owner_(owner) {}
+  virtual ~Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& Title() const { return title_; }
+  Window* Owner() const { return owner_; }
+
+  void AddButton(int id, std::string caption, int x, int y, int width, int height) {
+    buttons_.push_back({id, std::move(caption), {x, y, x + width, y + height}});
+  }
+  const std::vector<PushButton>& Buttons() const { return buttons_; }
+
+  void LoadMenu(const MenuTemplate* menuTemplate) { menu_ = Menu(menuTemplate); }
+  Menu& GetMenu() { return menu_; }
+  const Menu& GetMenu() const { return menu_; }
+
+  // The main window has a system menu and a minimize box; screen windows have neither.
+  bool HasSystemMenu() const { return hasSystemMenu_; }
+  void SetHasSystemMenu(bool value) { hasSystemMenu_ = value; }
+
+  virtual void Paint(Canvas& canvas) { (void)canvas; }
+  virtual bool OwnCommand(int id) { (void)id; return false; }
+  virtual bool OwnLeftButtonDown(int x, int y) { (void)x; (void)y; return false; }
+
+ private:
+  std::string title_;
+  Window* owner_ = nullptr;
+  std::vector<PushButton> buttons_;
+  Menu menu_;
+  bool hasSystemMenu_ = false;
+};
+
+}  // namespace lotto

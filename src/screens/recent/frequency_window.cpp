@@ -1,0 +1,140 @@
+#include "screens/recent/frequency_window.h"
+
+#include <string_view>
+
+#include "app/command_ids.h"
+#include "app/drawing.h"
+
+namespace lotto {
+namespace {
+
+constexpr int kBaselineY = 355;
+constexpr int kTallestBar = 331;
+constexpr int kCaptionX = 450;
+constexpr int kCaptionY = 5;
+constexpr Colour kAxisColour = kDarkGreen;
+constexpr Colour kBarColour = kPurple;
+constexpr Colour kLeaderColour = kMagenta;
+constexpr Colour kScaleTextColour = kDarkBlue;
+
+constexpr std::array<std::string_view, 6> kPeriodCaptions{
+    "",
+    "Past 2 Years (208 Draws)",
+    "Past Year (104 Draws)",
+    "Past 6 Months (52 Draws)",
+    "Past 3 Months (26 Draws)",
+    "Past 6 Weeks (12 Draws)",
+};
+
+struct ButtonSpec {
+  int id;
+  const char* caption;
+  int x, y, width, height;
+};
+
+constexpr std::array<ButtonSpec, 6> kButtons{{
+    {id_Period2Years, "2 Years", 7, 395, 104, 40},
+    {id_Period1Year, "1 Year", 111, 395, 104, 40},
+    {id_Period6Months, "6 Months", 215, 395, 104, 40},
+    {id_Period3Months, "3 Months", 319, 395, 104, 40},
+    {id_Period6Weeks, "6 Weeks", 423, 395, 104, 40},
+    {id_Exit, "Exit", 527, 395, 105, 40},
+}};
+
+int BarX(int number) { return 12 * number + 39; }
+
+// The top of a bar: a count at the baseline shows only a stub down to 356.
+int BarTop(int count, const FrequencyFigures& figures) {
+  const int height = (count - figures.MinCount) * figures.PixelsPerDraw;
+  return height == 0 ? kBaselineY + 1 : kBaselineY - height;
+}
+
+void DrawAxes(Canvas& canvas) {
+  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
+  DrawNumberAxisLabels(canvas, [](int) { return kYellow; });
+  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
+}
+
+void DrawScale(Canvas& canvas, const FrequencyFigures& figures) {
+  canvas.SetTextColour(kScaleTextColour);
+  for (const ScaleMark& mark : CountScaleMarks(figures.MinCount, figures.PixelsPerDraw,
+                                                figures.LabelStep)) {
+    const int markY = kBaselineY - mark.y;
+    if (mark.labelled) {
+      canvas.Text(8, 347 - mark.y, IntText(mark.label, 3));
+      DrawLine(canvas, 35, markY, 39, markY, PenStyle::Solid, 1, kPurple);
+    } else {
+      DrawLine(canvas, 37, markY, 39, markY, PenStyle::Solid, 1, kPurple);
+    }
+  }
+  canvas.Text(8, 350, IntText(figures.MinCount, 3));
+}
+
+// From 49 down to 1, so a lower number's bar is drawn over the leaders of higher numbers.
+void DrawBars(Canvas& canvas, const FrequencyFigures& figures) {
+  for (int n = 49; n >= 1; --n) {
+    const int x = BarX(n);
+    const int top = BarTop(figures.Counts[n], figures);
+    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
+    if (figures.Counts[n] != figures.MinCount) {
+      DrawLine(canvas, 41, top, x, top, PenStyle::Dotted, 1, kLeaderColour);
+    }
+  }
+}
+
+}  // namespace
+
+FrequencyFigures ComputeFrequencyFigures(const TwoYearWindow& window, int period) {
+  FrequencyFigures figures;
+  for (int row = PeriodStart[period]; row <= kLatestRow; ++row) {
+    for (auto number : window.Row(row)) ++figures.Counts[number];
+  }
+  figures.MaxCount = 1;
+  figures.MinCount = 32000;
+  for (int n = 1; n <= 49; ++n) {
+    if (figures.Counts[n] > figures.MaxCount) figures.MaxCount = figures.Counts[n];
+    if (figures.Counts[n] < figures.MinCount) figures.MinCount = figures.Counts[n];
+  }
+  const int span = figures.MaxCount > figures.MinCount ? figures.MaxCount - figures.MinCount : 1;
+  figures.PixelsPerDraw = static_cast<int>(static_cast<double>(kTallestBar) / span);
+  if (figures.PixelsPerDraw == 0) figures.PixelsPerDraw = 1;
+  figures.LabelStep = static_cast<int>(16.0 / figures.PixelsPerDraw) + 1;
+  return figures;
+}
+
+std::vector<ScaleMark> CountScaleMarks(int minCount, int pixelsPerDraw, int labelStep) {
+  std::vector<ScaleMark> marks;
+  int y = 0;
+  int label = minCount;
+  while (y + pixelsPerDraw < 350) {
+    y += pixelsPerDraw;
+    ++label;
+    if (y < 335) marks.push_back({y, label, label % labelStep == 0});
+  }
+  return marks;
+}
+
+TFrequencyWindow::TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner,
+                                   const std::string& title)
+    : TMainWindow(app, &owner, title) {
+  Selection().ScreenState = ss_Frequency;
+  for (const auto& button : kButtons) {
+    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
+  }
+  Selection().SelectedPeriod = 1;
+  LoadMenuNamed("menu1");
+}
+
+void TFrequencyWindow::Paint(Canvas& canvas) {
+  const int period = Selection().SelectedPeriod;
+  const FrequencyFigures figures = ComputeFrequencyFigures(State().twoYearWindow, period);
+  canvas.SetTextBackground(kLightGrey);
+  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawAxes(canvas);
+  canvas.SetTextColour(kDarkRed);
+  canvas.Text(kCaptionX, kCaptionY, kPeriodCaptions[period]);
+  DrawScale(canvas, figures);
+  DrawBars(canvas, figures);
+}
+
+}  // namespace lotto

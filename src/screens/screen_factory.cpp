@@ -1,0 +1,42 @@
+#include "screens/screen_factory.h"
+
+#include "screens/recent/frequency_window.h"
+
+namespace lotto {
+
+std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
+                                        TMainWindow& owner, const std::string& title) {
+  switch (state) {
+    case ss_Main:
+      return nullptr;
+    case ss_Frequency:
+      return std::make_unique<TFrequencyWindow>(app, owner, title);
+    case ss_Regression:
+      return nullptr;
+    case ss_Conjunction:
+      return nullptr;
+    case ss_Overdue:
+      return nullptr;
+    case ss_ChartDate:
+      return nullptr;
+    case ss_Patterns:
+      return nullptr;
+    case ss_EntryDate:
+      return nullptr;
+    case ss_GraphDate:
+      return nullptr;
+    case ss_Skipping:
+      return nullptr;
+    case ss_Random:
+      return nullptr;
+    case ss_FrequencyChart:
+      return nullptr;
+    case ss_TrendGraph:
+      return nullptr;
+    case ss_DataEntry:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace lotto
