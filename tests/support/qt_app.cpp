@@ -1,0 +1,66 @@
+#include "support/qt_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "resources/pictures.h"
+#include "screens/screen_factory.h"
+
+namespace lotto::test {
+
+QtApp::QtApp(DrawHistory history)
+    : host_(std::make_unique<QtHost>(IconVH())),
+      app_(std::make_unique<TAnalyzerApp>(*host_, std::move(history), MakeScreen)) {
+  host_->SetEvents(app_.get());
+  app_->Start();
+  ProcessEvents();
+}
+
+QtApp::~QtApp() {
+  app_.reset();
+  host_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool QtApp::Press(int buttonId) {
+  QPushButton* button = host_->Button(buttonId);
+  if (button == nullptr || !button->isVisible()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  ProcessEvents();
+  return true;
+}
+
+bool QtApp::ChooseMenu(int commandId) {
+  QAction* action = host_->MenuAction(commandId);
+  if (action == nullptr || !action->isEnabled()) return false;
+  action->trigger();
+  ProcessEvents();
+  return true;
+}
+
+void QtApp::ClickAt(int x, int y) {
+  QTest::mouseClick(host_->ClientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  ProcessEvents();
+}
+
+void QtApp::ProcessEvents() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QImage QtApp::Grab() { return host_->ClientImage(); }
+
+void SaveScreenshot(const QImage& image, const char* name) {
+  const QString folder = qEnvironmentVariable("LOTTO_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) image.save(folder + "/" + QString::fromLatin1(name) + ".png");
+}
+
+Colour PixelAt(const QImage& image, int x, int y) {
+  const QRgb rgb = image.pixel(x, y);
+  return Colour{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                static_cast<std::uint8_t>(qBlue(rgb))};
+}
+
+}  // namespace lotto::test
