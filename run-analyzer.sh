@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-dependencies.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target lotto-analyzer
+exec build/src/lotto-analyzer "$@"
