@@ -1,5 +1,5 @@
 #pragma once
-// The fifteen menu templates of the program, found by name without regard to case.
+// The fourteen menu templates of the program, found by name without regard to case.
 
 #include <string_view>
 #include <vector>
