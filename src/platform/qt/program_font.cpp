@@ -30,7 +30,8 @@ QFont ProgramFont() {
   QFont font(family);
   font.setPixelSize(kPixelSize);
   font.setBold(true);
-  font.setStretch(QFont::Condensed);
+  // The condensed faces share the family name "DejaVu Sans"; the style picks the face.
+  font.setStyleName(QStringLiteral("Condensed Bold"));
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
