@@ -11,11 +11,14 @@
 
 namespace lotto {
 
+// The templates were laid out for a screen font whose characters average 7 pixels on a
+// horizontal base unit of 8. The program font's letters average 7 pixels too, so the unit is
+// their average plus one, which keeps every template text inside its rectangle.
 DialogBaseUnits ProgramDialogBaseUnits() {
   const QFontMetrics metrics(ProgramFont());
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   const int average = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
-  return {average, metrics.height()};
+  return {average + 1, metrics.height()};
 }
 
 QSize DialogPixels(const DialogBaseUnits& units, int width, int height) {

@@ -1,7 +1,7 @@
 #pragma once
 // Builds a modal dialog from a template and runs it until OK or Close. Dialog units are
-// converted with the base units of the program font: a quarter of its average character width
-// across, an eighth of its height down.
+// converted with the base units of the program font: a quarter of the horizontal unit across
+// (the letters' average width plus one pixel), an eighth of its height down.
 
 #include <QImage>
 #include <QPoint>
