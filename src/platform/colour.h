@@ -23,6 +23,9 @@ inline constexpr Colour kMagenta{255, 0, 255};
 inline constexpr Colour kPurple{127, 0, 127};
 inline constexpr Colour kViolet{127, 0, 255};
 inline constexpr Colour kDarkGreen{0, 127, 0};
+inline constexpr Colour kGreen{0, 255, 0};
+inline constexpr Colour kCyan{0, 255, 255};
+inline constexpr Colour kOrange{255, 127, 0};
 inline constexpr Colour kBlack{0, 0, 0};
 inline constexpr Colour kWhite{255, 255, 255};
 
