@@ -60,6 +60,7 @@ TEST(QtDialog, AHelpDialogClosesWithOkAndChangesNothing) {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     caption = dialog->windowTitle();
+    SaveScreenshot(dialog->grab().toImage(), "help-frequency");
     for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
     auto buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
