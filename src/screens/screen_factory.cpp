@@ -1,6 +1,10 @@
 #include "screens/screen_factory.h"
 
+#include "screens/recent/conjunction_window.h"
 #include "screens/recent/frequency_window.h"
+#include "screens/recent/patterns_window.h"
+#include "screens/recent/random_window.h"
+#include "screens/recent/overdue_window.h"
 
 namespace lotto {
 
@@ -14,13 +18,13 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Regression:
       return nullptr;
     case ss_Conjunction:
-      return nullptr;
+      return std::make_unique<TConjunctionWindow>(app, owner, title);
     case ss_Overdue:
-      return nullptr;
+      return std::make_unique<TOverdueWindow>(app, owner, title);
     case ss_ChartDate:
       return nullptr;
     case ss_Patterns:
-      return nullptr;
+      return std::make_unique<TPatternsWindow>(app, owner, title);
     case ss_EntryDate:
       return nullptr;
     case ss_GraphDate:
@@ -28,7 +32,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Skipping:
       return nullptr;
     case ss_Random:
-      return nullptr;
+      return std::make_unique<TRandomWindow>(app, owner, title);
     case ss_FrequencyChart:
       return nullptr;
     case ss_TrendGraph:
