@@ -2,8 +2,6 @@
 
 #include "screens/recent/conjunction_window.h"
 #include "screens/recent/frequency_window.h"
-#include "screens/recent/patterns_window.h"
-#include "screens/recent/random_window.h"
 #include "screens/recent/overdue_window.h"
 
 namespace lotto {
@@ -24,7 +22,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_ChartDate:
       return nullptr;
     case ss_Patterns:
-      return std::make_unique<TPatternsWindow>(app, owner, title);
+      return nullptr;
     case ss_EntryDate:
       return nullptr;
     case ss_GraphDate:
@@ -32,7 +30,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Skipping:
       return nullptr;
     case ss_Random:
-      return std::make_unique<TRandomWindow>(app, owner, title);
+      return nullptr;
     case ss_FrequencyChart:
       return nullptr;
     case ss_TrendGraph:
