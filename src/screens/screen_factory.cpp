@@ -3,6 +3,8 @@
 #include "screens/recent/conjunction_window.h"
 #include "screens/recent/frequency_window.h"
 #include "screens/recent/overdue_window.h"
+#include "screens/recent/patterns_window.h"
+#include "screens/recent/random_window.h"
 
 namespace lotto {
 
@@ -22,7 +24,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_ChartDate:
       return nullptr;
     case ss_Patterns:
-      return nullptr;
+      return std::make_unique<TPatternsWindow>(app, owner, title);
     case ss_EntryDate:
       return nullptr;
     case ss_GraphDate:
@@ -30,7 +32,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Skipping:
       return nullptr;
     case ss_Random:
-      return nullptr;
+      return std::make_unique<TRandomWindow>(app, owner, title);
     case ss_FrequencyChart:
       return nullptr;
     case ss_TrendGraph:
