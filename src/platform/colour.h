@@ -14,6 +14,7 @@ struct Colour {
 };
 
 inline constexpr Colour kLightGrey{192, 192, 192};
+inline constexpr Colour kDarkGrey{127, 127, 127};
 inline constexpr Colour kRed{255, 0, 0};
 inline constexpr Colour kDarkRed{127, 0, 0};
 inline constexpr Colour kBlue{0, 0, 255};
