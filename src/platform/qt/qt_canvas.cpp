@@ -13,8 +13,19 @@ QColor ToQColor(Colour colour) { return QColor(colour.red, colour.green, colour.
 
 }  // namespace
 
-QtCanvas::QtCanvas(QImage& image, const QRegion& clip) : painter_(&image), font_(ProgramFont()) {
-  if (!clip.isEmpty()) painter_.setClipRegion(clip);
+QtCanvas::QtCanvas(QImage& image, const QRegion& clip)
+    : image_(image), clip_(clip), font_(ProgramFont()) {
+  Resume();
+}
+
+void QtCanvas::Suspend() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void QtCanvas::Resume() {
+  if (painter_.isActive()) return;
+  painter_.begin(&image_);
+  if (!clip_.isEmpty()) painter_.setClipRegion(clip_);
   painter_.setFont(font_);
 }
 

@@ -29,12 +29,19 @@ class QtCanvas : public Canvas {
                  std::optional<Colour> brush) override;
   void Blit(int x, int y, const Image& image) override;
 
+  // An image takes one painter at a time: a paint that draws on its window outside painting
+  // lets go of the image meanwhile, then takes it up again with the same clip.
+  void Suspend();
+  void Resume();
+
  private:
   // A segment from (x1, y1) up to, but not including, (x2, y2).
   void Segment(int x1, int y1, int x2, int y2, const Pen& pen);
   // The pen's square of its width, centred on (x, y).
   void Stamp(int x, int y, int width, const QColor& colour);
 
+  QImage& image_;
+  QRegion clip_;
   QPainter painter_;
   QFont font_;
   Colour textColour_{};

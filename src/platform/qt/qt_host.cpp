@@ -130,10 +130,13 @@ void QtHost::Invalidate(Window& window, const Rect& rect) {
 }
 
 void QtHost::DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) {
+  const bool duringPaint = painting_ == &window && paintCanvas_ != nullptr;
+  if (duringPaint) paintCanvas_->Suspend();
   {
     QtCanvas canvas(SurfaceOf(window).image);
     draw(canvas);
   }
+  if (duringPaint) paintCanvas_->Resume();
   if (&window == top_) client_->update();
 }
 
@@ -164,7 +167,11 @@ void QtHost::PaintPending() {
   const QRegion clip = surface.dirty;
   surface.dirty = QRegion();
   QtCanvas canvas(surface.image, clip);
+  paintCanvas_ = &canvas;
+  painting_ = top_;
   top_->Paint(canvas);
+  paintCanvas_ = nullptr;
+  painting_ = nullptr;
 }
 
 QImage QtHost::ClientImage() {

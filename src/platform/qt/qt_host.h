@@ -20,6 +20,10 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace lotto {
+class QtCanvas;
+}
+
+namespace lotto {
 
 class QtHost;
 
@@ -102,6 +106,9 @@ class QtHost : public Host {
   std::map<int, QAction*> actions_;
   std::map<Window*, Surface> surfaces_;
   Window* top_ = nullptr;
+  // The canvas of the paint under way, if any.
+  QtCanvas* paintCanvas_ = nullptr;
+  Window* painting_ = nullptr;
 };
 
 }  // namespace lotto
