@@ -1,0 +1,151 @@
+#include "screens/dated/frequency_chart_window.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/command_ids.h"
+#include "app/drawing.h"
+
+namespace lotto {
+namespace {
+
+constexpr int kBaselineY = 355;
+constexpr int kAxisLabelY = 347;  // a tick's label sits 8 pixels above its tick
+constexpr double kTickLimit = 350.0;
+constexpr int kHighestTick = 335;
+constexpr double kLabelSpacing = 16.0;  // labelled ticks stand more than this many pixels apart
+constexpr int kLabelWidth = 4;
+constexpr int kLabelX = 3;
+constexpr Colour kAxisColour = kDarkGreen;
+constexpr Colour kNumberColour = kYellow;
+constexpr Colour kCaptionColour = kDarkBlue;
+constexpr Colour kDateColour = kBlue;
+constexpr Colour kScaleColour = kPurple;
+constexpr Colour kBarColour = kPurple;
+constexpr Colour kGuideColour = kMagenta;
+
+struct FixedTextSpec {
+  int x, y;
+  std::string_view text;
+  Colour colour;
+};
+
+// The first draw's date is written with one space before the 5, unlike the calendar's texts.
+constexpr std::array<FixedTextSpec, 4> kFixedTexts{{
+    {50, 5, "Number of Times Numbers Drawn", kCaptionColour},
+    {5, 395, "From:", kCaptionColour},
+    {22, 415, "To:", kCaptionColour},
+    {51, 395, "Saturday November 5, 1983", kDateColour},
+}};
+constexpr int kEndDateX = 51;
+constexpr int kEndDateY = 415;
+
+constexpr int kExitX = 383, kExitY = 396, kExitWidth = 250, kExitHeight = 40;
+
+int BarX(int number) { return 12 * number + 39; }
+
+// A count at the baseline shows only a stub down to 356.
+int BarTop(const ChartFigures& figures, int count) {
+  const int height = ChartBarHeight(figures, count);
+  return height == 0 ? kBaselineY + 1 : kBaselineY - height;
+}
+
+void DrawTexts(Canvas& canvas, std::string_view chartEndText) {
+  for (const auto& text : kFixedTexts) {
+    canvas.SetTextColour(text.colour);
+    canvas.Text(text.x, text.y, text.text);
+  }
+  canvas.SetTextColour(kDateColour);
+  canvas.Text(kEndDateX, kEndDateY, chartEndText);
+}
+
+void DrawTicks(Canvas& canvas, const ChartFigures& figures) {
+  canvas.SetTextColour(kScaleColour);
+  for (const ScaleMark& tick : figures.Ticks) {
+    const int tickY = kBaselineY - tick.y;
+    if (tick.labelled) {
+      canvas.Text(kLabelX, kAxisLabelY - tick.y, IntText(tick.label, kLabelWidth));
+      DrawLine(canvas, 35, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
+    } else {
+      DrawLine(canvas, 37, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
+    }
+  }
+  canvas.Text(kLabelX, kBaselineY, IntText(figures.Min, kLabelWidth));
+}
+
+// From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
+void DrawBars(Canvas& canvas, const ChartFigures& figures) {
+  for (int n = 49; n >= 1; --n) {
+    const int x = BarX(n);
+    const int top = BarTop(figures, figures.Counts[n]);
+    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
+    if (figures.Counts[n] != figures.Min) {
+      DrawLine(canvas, 41, top, x, top, PenStyle::Dotted, 1, kGuideColour);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ScaleMark> ChartTicks(int min, double scale, int step) {
+  // Guards for callers other than ComputeChartFigures: a scale below the floor would never leave
+  // the loop, a step below 1 has no multiples.
+  scale = std::max(scale, kChartLowestScale);
+  step = std::max(step, 1);
+  std::vector<ScaleMark> ticks;
+  double sum = 0.0;
+  int y = 0;
+  int label = min;
+  while (y + scale < kTickLimit) {
+    sum += scale;
+    y = static_cast<int>(sum);
+    ++label;
+    if (y < kHighestTick) ticks.push_back({y, label, label % step == 0});
+  }
+  return ticks;
+}
+
+ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex) {
+  ChartFigures figures;
+  const int last = std::min(std::max(lastIndex, 0), static_cast<int>(archive.size()) - 1);
+  for (int i = 0; i <= last; ++i) {
+    for (auto number : archive[static_cast<std::size_t>(i)]) {
+      if (number >= 1 && number <= kHighestNumber) ++figures.Counts[number];
+    }
+  }
+  const auto first = figures.Counts.begin() + 1;
+  figures.Max = std::max(1, *std::max_element(first, figures.Counts.end()));
+  figures.Min = *std::min_element(first, figures.Counts.end());
+  const int span = figures.Max > figures.Min ? figures.Max - figures.Min : 1;
+  figures.Scale = std::max(kChartTallestBar / span, kChartLowestScale);
+  figures.Step = static_cast<int>(kLabelSpacing / figures.Scale) + 1;
+  figures.Ticks = ChartTicks(figures.Min, figures.Scale, figures.Step);
+  return figures;
+}
+
+int ChartBarHeight(const ChartFigures& figures, int count) {
+  return static_cast<int>((count - figures.Min) * figures.Scale);
+}
+
+TFrequencyChartWindow::TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& owner,
+                                             const std::string& title)
+    : TMainWindow(app, &owner, title) {
+  Selection().ScreenState = ss_FrequencyChart;
+  AddButton(id_ExitToDate, "Exit", kExitX, kExitY, kExitWidth, kExitHeight);
+  LoadMenuNamed("menu_1");
+}
+
+void TFrequencyChartWindow::Paint(Canvas& canvas) {
+  const ChartFigures figures =
+      ComputeChartFigures(State().history.Archive(), Selection().SelectedDrawIndex);
+  canvas.SetTextBackground(kLightGrey);
+  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
+  DrawNumberAxisLabels(canvas, [](int) { return kNumberColour; });
+  DrawTexts(canvas, Selection().ChartEndText);
+  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
+  DrawTicks(canvas, figures);
+  DrawBars(canvas, figures);
+}
+
+}  // namespace lotto

@@ -1,0 +1,47 @@
+#pragma once
+// The Frequency Chart: how many times each number was drawn from the first draw up to and
+// including the draw chosen on the chart's date screen, as bars over the number axis. The
+// baseline is the smallest count and the span from it to the largest fills 331 pixels at a
+// fractional scale; the ticks of the count axis are placed by adding the scale up one tick at a
+// time, while a bar's height is the scale times its count above the baseline, so the two may
+// differ by a pixel. Computed afresh from the archive on every paint.
+
+#include <array>
+#include <vector>
+
+#include "app/main_window.h"
+#include "data/draw.h"
+#include "screens/recent/frequency_window.h"
+
+namespace lotto {
+
+inline constexpr double kChartTallestBar = 331.0;
+inline constexpr double kChartLowestScale = 0.1;
+
+struct ChartFigures {
+  std::array<int, 50> Counts{};  // index 1 to 49
+  int Max = 1;                   // never below 1
+  int Min = 0;
+  double Scale = kChartTallestBar;  // pixels of bar height per count, never below 0.1
+  int Step = 1;                     // every Step-th count is labelled
+  std::vector<ScaleMark> Ticks;     // from the baseline up; y in pixels above it
+};
+
+// The ticks of the count axis: tick k stands at the truncated sum of k scales and stands for
+// min + k; ticks from 335 pixels up are left out, and none is placed at or past 350.
+std::vector<ScaleMark> ChartTicks(int min, double scale, int step);
+
+// Counts of the archive draws 0 to lastIndex (brought within the archive), their extremes, scale,
+// step and ticks. When every count is the same the span is taken as 1.
+ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex);
+
+// The height of the bar of a count: its excess over Min times Scale, truncated.
+int ChartBarHeight(const ChartFigures& figures, int count);
+
+class TFrequencyChartWindow : public TMainWindow {
+ public:
+  TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
+  void Paint(Canvas& canvas) override;
+};
+
+}  // namespace lotto
