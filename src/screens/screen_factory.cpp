@@ -1,5 +1,7 @@
 #include "screens/screen_factory.h"
 
+#include "screens/dated/frequency_chart_window.h"
+#include "screens/dated/trend_graph_window.h"
 #include "screens/recent/conjunction_window.h"
 #include "screens/recent/frequency_window.h"
 #include "screens/recent/overdue_window.h"
@@ -34,9 +36,9 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Random:
       return std::make_unique<TRandomWindow>(app, owner, title);
     case ss_FrequencyChart:
-      return nullptr;
+      return std::make_unique<TFrequencyChartWindow>(app, owner, title);
     case ss_TrendGraph:
-      return nullptr;
+      return std::make_unique<TTrendGraphWindow>(app, owner, title);
     case ss_DataEntry:
       return nullptr;
   }
