@@ -7,6 +7,7 @@
 #include "screens/recent/overdue_window.h"
 #include "screens/recent/patterns_window.h"
 #include "screens/recent/random_window.h"
+#include "screens/recent/skipping_window.h"
 
 namespace lotto {
 
@@ -32,7 +33,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_GraphDate:
       return nullptr;
     case ss_Skipping:
-      return nullptr;
+      return std::make_unique<TSkippingWindow>(app, owner, title);
     case ss_Random:
       return std::make_unique<TRandomWindow>(app, owner, title);
     case ss_FrequencyChart:
