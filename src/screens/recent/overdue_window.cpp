@@ -84,9 +84,9 @@ std::array<double, 50> OverdueRawScores(const TwoYearWindow& window) {
   return scores;
 }
 
-OverdueFigures ComputeOverdueFigures(const TwoYearWindow& window) {
+OverdueFigures ScaleOverdueScores(const std::array<double, 50>& rawScores) {
   OverdueFigures figures;
-  figures.Scores = OverdueRawScores(window);
+  figures.Scores = rawScores;
   figures.MinScore = 0.0;
   figures.MaxScore = -200.0;
   for (int n = 1; n <= 49; ++n) {
@@ -106,6 +106,10 @@ OverdueFigures ComputeOverdueFigures(const TwoYearWindow& window) {
     figures.BarHeights[n] = 4 * static_cast<int>(figures.Scores[n] * figures.BarFactor);
   }
   return figures;
+}
+
+OverdueFigures ComputeOverdueFigures(const TwoYearWindow& window) {
+  return ScaleOverdueScores(OverdueRawScores(window));
 }
 
 TOverdueWindow::TOverdueWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)

@@ -48,8 +48,11 @@ struct OverdueFigures {
 // frequency in it), summed over the five segments.
 std::array<double, 50> OverdueRawScores(const TwoYearWindow& window);
 
-// Scores, their shift and scale, and the bar heights. When all 49 scores are equal the span is
-// 0 and PixelsPerUnit is 1.
+// The shift that puts the lowest score at 0 when any score is negative, the scale and the bar
+// heights. When all 49 scores are equal the span is 0 and PixelsPerUnit is 1.
+OverdueFigures ScaleOverdueScores(const std::array<double, 50>& rawScores);
+
+// The figures the chart shows: ScaleOverdueScores of OverdueRawScores.
 OverdueFigures ComputeOverdueFigures(const TwoYearWindow& window);
 
 class TOverdueWindow : public TMainWindow {
