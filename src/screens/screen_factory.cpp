@@ -1,5 +1,6 @@
 #include "screens/screen_factory.h"
 
+#include "screens/dated/date_window.h"
 #include "screens/dated/frequency_chart_window.h"
 #include "screens/dated/trend_graph_window.h"
 #include "screens/recent/conjunction_window.h"
@@ -25,13 +26,13 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Overdue:
       return std::make_unique<TOverdueWindow>(app, owner, title);
     case ss_ChartDate:
-      return nullptr;
+      return std::make_unique<TChartDateWindow>(app, owner, title);
     case ss_Patterns:
       return std::make_unique<TPatternsWindow>(app, owner, title);
     case ss_EntryDate:
-      return nullptr;
+      return std::make_unique<TEntryDateWindow>(app, owner, title);
     case ss_GraphDate:
-      return nullptr;
+      return std::make_unique<TGraphDateWindow>(app, owner, title);
     case ss_Skipping:
       return std::make_unique<TSkippingWindow>(app, owner, title);
     case ss_Random:
