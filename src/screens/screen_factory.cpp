@@ -8,6 +8,7 @@
 #include "screens/recent/overdue_window.h"
 #include "screens/recent/patterns_window.h"
 #include "screens/recent/random_window.h"
+#include "screens/recent/regression_window.h"
 #include "screens/recent/skipping_window.h"
 
 namespace lotto {
@@ -20,7 +21,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_Frequency:
       return std::make_unique<TFrequencyWindow>(app, owner, title);
     case ss_Regression:
-      return nullptr;
+      return std::make_unique<TRegressionWindow>(app, owner, title);
     case ss_Conjunction:
       return std::make_unique<TConjunctionWindow>(app, owner, title);
     case ss_Overdue:

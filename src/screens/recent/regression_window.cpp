@@ -1,0 +1,282 @@
+#include "screens/recent/regression_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/command_ids.h"
+#include "app/drawing.h"
+#include "data/draw.h"
+
+namespace lotto {
+namespace {
+
+constexpr Colour kFrameColour = kRed;
+constexpr Colour kCaptionColour = kDarkRed;
+constexpr Colour kLabelColour = kDarkBlue;
+constexpr Colour kTickColour = kDarkBlue;
+constexpr Colour kMarkColour = kPurple;
+constexpr Colour kNumberColour = kYellow;
+
+struct FixedLabel {
+  const char* text;
+  int x, y;
+  Colour colour;
+};
+
+constexpr std::array<FixedLabel, 5> kFixedLabels{{
+    {"Frequency and Regression Chart", 230, 375, kCaptionColour},
+    {"Tested Time-Period", 10, 3, kLabelColour},
+    {"<-Two Years Ago", 7, 375, kLabelColour},
+    {"Present->", 569, 375, kLabelColour},
+    {"Tested Number:", 500, 3, kLabelColour},
+}};
+
+struct PeriodStyle {
+  const char* name;
+  Colour colour;
+};
+
+constexpr std::array<PeriodStyle, kLastWindowPeriod + 1> kPeriodStyles{{
+    {"", kBlack},
+    {"Past 2 Years", kBlue},
+    {"Past Year", kDarkGreen},
+    {"Past 6 Months", kDarkGrey},
+    {"Past 3 Months", kRed},
+    {"Past 6 Weeks", kMagenta},
+}};
+
+// One text field of a period's row: where it starts and how many characters it holds.
+struct Field {
+  int x;
+  int width;
+};
+
+constexpr Field kCorLabel{280, 4};
+constexpr Field kCorField{310, 8};
+constexpr Field kDetField{370, 9};
+constexpr Field kRegLabel{130, 11};
+constexpr Field kRegField{205, 7};
+constexpr Field kFreqLabel{470, 5};
+constexpr Field kFreqField{510, 6};
+constexpr Field kExpectedField{570, 8};
+constexpr int kNameX = 10;
+
+constexpr const char* kNoCorrelationText = "--.---";
+constexpr const char* kNoFactorText = " ---.--";
+constexpr double kFactorLimit = 10.0;
+
+constexpr int kTickTop = 368;
+constexpr int kTickBottom = 371;
+constexpr int kMarkBottom = 365;
+constexpr int kNumberX = 610;
+constexpr int kNumberY = 3;
+constexpr int kTrendRightX = 629;
+constexpr int kTrendPenWidth = 3;
+// The band of the drawing marks (y 95 to 365) that a trend line's 3-pixel pen stays in, clear
+// of the period texts above it and of the time axis and its labels below.
+constexpr int kTrendTopY = kMarkBottom - kFrequencyPixels + 1;
+constexpr int kTrendBottomY = kMarkBottom - 1;
+
+struct ButtonSpec {
+  int id;
+  const char* caption;
+  int x, y, width, height;
+};
+
+constexpr std::array<ButtonSpec, 3> kButtons{{
+    {id_NumberDown, "Number DOWN", 7, 395, 208, 40},
+    {id_NumberUp, "Number UP", 215, 395, 208, 40},
+    {id_Exit, "Exit", 423, 395, 209, 40},
+}};
+
+int RowX(int row) { return 3 * row + 6; }
+int TextRowY(int period) { return 15 * period + 3; }
+int TrendBaselineY(int period) { return 365 - 34 * (period + 1); }
+
+void DrawFixedTexts(Canvas& canvas) {
+  for (const FixedLabel& label : kFixedLabels) {
+    canvas.SetTextColour(label.colour);
+    canvas.Text(label.x, label.y, label.text);
+  }
+}
+
+void DrawTimeAxisTicks(Canvas& canvas) {
+  for (int row = 1; row <= kLatestRow; ++row) {
+    DrawLine(canvas, RowX(row), kTickTop, RowX(row), kTickBottom, PenStyle::Solid, 2, kTickColour);
+  }
+}
+
+void DrawTestedNumber(Canvas& canvas, int testedNumber) {
+  canvas.SetTextColour(kNumberColour);
+  canvas.Text(kNumberX, kNumberY, FitToField(IntText(testedNumber, 2), 2));
+}
+
+void DrawDrawingMarks(Canvas& canvas, const DrawnFlags& drawn) {
+  for (int row = 1; row <= kLatestRow; ++row) {
+    if (drawn[static_cast<std::size_t>(row)] == 0) continue;
+    DrawLine(canvas, RowX(row), kMarkBottom, RowX(row), kMarkBottom - kFrequencyPixels,
+             PenStyle::Solid, 2, kMarkColour);
+  }
+}
+
+void DrawField(Canvas& canvas, const Field& field, int y, const std::string& text) {
+  canvas.Text(field.x, y, FitToField(text, field.width));
+}
+
+// The period's texts in its colour, then its trend line.
+void DrawPeriod(Canvas& canvas, const RegressionFit& fit) {
+  const PeriodStyle& style = kPeriodStyles[static_cast<std::size_t>(fit.Period)];
+  const int y = TextRowY(fit.Period);
+  canvas.SetTextColour(style.colour);
+  canvas.Text(kNameX, y, style.name);
+  DrawField(canvas, kCorLabel, y, "Cor=");
+  DrawField(canvas, kCorField, y, fit.Texts.Cor);
+  DrawField(canvas, kDetField, y, fit.Texts.Det);
+  DrawField(canvas, kRegLabel, y, "Reg.Factor=");
+  DrawField(canvas, kRegField, y, fit.Texts.Reg);
+  DrawField(canvas, kFreqLabel, y, "Freq=");
+  DrawField(canvas, kFreqField, y, fit.Texts.Freq);
+  DrawField(canvas, kExpectedField, y, kExpectedFrequencyText);
+  const TrendLine line = TrendLineOf(fit);
+  DrawLine(canvas, line.x1, line.y1, line.x2, line.y2, PenStyle::Solid, kTrendPenWidth,
+           style.colour);
+}
+
+}  // namespace
+
+DrawnFlags DrawnRows(const TwoYearWindow& window, int testedNumber) {
+  DrawnFlags drawn{};
+  for (int row = 1; row <= kLatestRow; ++row) {
+    for (const auto number : window.Row(row)) {
+      if (number == testedNumber) drawn[static_cast<std::size_t>(row)] = 1;
+    }
+  }
+  return drawn;
+}
+
+std::string LeftPad(std::string text, int width) {
+  const auto size = static_cast<std::size_t>(width);
+  if (text.size() < size) text.insert(0, size - text.size(), ' ');
+  return text;
+}
+
+std::string FitToField(std::string text, int width) {
+  text = LeftPad(std::move(text), width);
+  text.resize(static_cast<std::size_t>(width));
+  return text;
+}
+
+std::optional<double> RegressionFactor(double startValue, double endValue, int length) {
+  const double rise = endValue - startValue;
+  // Written so that a value that is not a number fails the test and shows the dashes.
+  if (!(std::fabs(rise) / length < kFactorLimit)) return std::nullopt;
+  return rise / length * 1000.0;
+}
+
+RegressionTexts FormatRegressionTexts(std::optional<double> correlation,
+                                      std::optional<double> factor, double frequencyPercent) {
+  RegressionTexts texts;
+  const std::string det =
+      correlation ? FixedText(*correlation * *correlation * 100.0, 3) : kNoCorrelationText;
+  texts.Cor =
+      FitToField(correlation ? FixedText(*correlation, 4) : kNoCorrelationText, kCorField.width);
+  texts.Det = FitToField("{" + LeftPad(det, 6) + "%}", kDetField.width);
+  texts.Reg = FitToField(factor ? FixedText(*factor, 2) : kNoFactorText, kRegField.width);
+  texts.Freq = FitToField(LeftPad(FixedText(frequencyPercent, 2), 5) + "%", kFreqField.width);
+  return texts;
+}
+
+RegressionFit FitPeriod(const DrawnFlags& drawn, int period) {
+  RegressionFit fit;
+  fit.Period = period;
+  fit.FirstRow = PeriodStart[static_cast<std::size_t>(period)];
+  fit.Length = PeriodLength[static_cast<std::size_t>(period)];
+  const int n = fit.Length;
+  auto yAt = [&](int k) { return static_cast<double>(drawn[fit.FirstRow + k - 1]); };
+
+  double sumX = 0.0, sumY = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    sumX += k;
+    sumY += yAt(k);
+  }
+  fit.MeanX = sumX / n;
+  fit.MeanY = sumY / n;
+  for (int k = 1; k <= n; ++k) {
+    const double dx = k - fit.MeanX;
+    const double dy = yAt(k) - fit.MeanY;
+    fit.Sxy += dx * dy;
+    fit.Sxx += dx * dx;
+    fit.Syy += dy * dy;
+  }
+  fit.Slope = fit.Sxy / fit.Sxx;
+  fit.Intercept = fit.MeanY - fit.Slope * fit.MeanX;
+  fit.Covariance = fit.Sxy / n;
+  fit.SdX = std::sqrt(fit.Sxx / n);
+  fit.SdY = std::sqrt(fit.Syy / n);
+  if (fit.SdX != 0.0 && fit.SdY != 0.0) {
+    const double r = fit.Covariance / fit.SdX / fit.SdY;
+    fit.Correlation = r;
+    fit.DeterminationPercent = r * r * 100.0;
+  }
+  fit.StartValue = fit.Intercept;
+  fit.EndValue = fit.Slope * n + fit.Intercept;
+  fit.Factor = RegressionFactor(fit.StartValue, fit.EndValue, n);
+  fit.FrequencyPercent = fit.MeanY * 100.0;
+  fit.Texts = FormatRegressionTexts(fit.Correlation, fit.Factor, fit.FrequencyPercent);
+  return fit;
+}
+
+RegressionFigures ComputeRegressionFigures(const TwoYearWindow& window, int testedNumber) {
+  RegressionFigures figures;
+  figures.TestedNumber = testedNumber;
+  figures.Drawn = DrawnRows(window, testedNumber);
+  for (int period = kFirstPeriod; period <= kLastWindowPeriod; ++period) {
+    figures.Fits[static_cast<std::size_t>(period)] = FitPeriod(figures.Drawn, period);
+  }
+  return figures;
+}
+
+TrendLine TrendLineOf(const RegressionFit& fit) {
+  const int ys = static_cast<int>(fit.StartValue * kFrequencyPixels);
+  const int ye = static_cast<int>(fit.EndValue * kFrequencyPixels);
+  const int baseline = TrendBaselineY(fit.Period);
+  TrendLine line{RowX(fit.FirstRow), baseline + (ye - ys), kTrendRightX, baseline};
+  // A steep trend over a short period would run over the texts or out of the work area: the
+  // line keeps its tilt and starts where it enters the band of the marks instead.
+  const int limit = line.y1 > kTrendBottomY ? kTrendBottomY
+                    : line.y1 < kTrendTopY  ? kTrendTopY
+                                            : line.y1;
+  if (limit != line.y1) {
+    const double t = static_cast<double>(limit - line.y2) / (line.y1 - line.y2);
+    line.x1 = line.x2 - static_cast<int>(std::lround(t * (line.x2 - line.x1)));
+    line.y1 = limit;
+  }
+  return line;
+}
+
+TRegressionWindow::TRegressionWindow(TAnalyzerApp& app, TMainWindow& owner,
+                                     const std::string& title)
+    : TMainWindow(app, &owner, title) {
+  Selection().ScreenState = ss_Regression;
+  for (const auto& button : kButtons) {
+    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
+  }
+  Selection().SelectedPeriod = 1;
+  LoadMenuNamed("menu2");
+}
+
+void TRegressionWindow::Paint(Canvas& canvas) {
+  const RegressionFigures figures =
+      ComputeRegressionFigures(State().twoYearWindow, Selection().TestedNumber);
+  canvas.SetTextBackground(kLightGrey);
+  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kFrameColour);
+  DrawFixedTexts(canvas);
+  DrawTimeAxisTicks(canvas);
+  DrawTestedNumber(canvas, figures.TestedNumber);
+  DrawDrawingMarks(canvas, figures.Drawn);
+  for (int period = kFirstPeriod; period <= kLastWindowPeriod; ++period) {
+    DrawPeriod(canvas, figures.Fits[static_cast<std::size_t>(period)]);
+  }
+}
+
+}  // namespace lotto
