@@ -3,9 +3,9 @@
 //
 // Only a handful of draws and a few totals of the history are known; the rest is made up so that
 // it reads like a real lottery's record. Draws are sampled from a seeded std::mt19937 (whose
-// output the standard fixes) through our own uniform mapping, then a few repair passes, still
-// driven by the same generator, move single numbers between draws until the known totals hold
-// exactly. The same program therefore writes the same bytes everywhere.
+// output the standard fixes) through our own uniform mapping (draw_sampler.h), then a few repair
+// passes, still driven by the same generator, move single numbers between draws until the known
+// totals hold exactly. The same program therefore writes the same bytes everywhere.
 //
 // Usage: generate_history <output path>
 
@@ -14,25 +14,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "draw_sampler.h"
+
 namespace {
+
+using lotto::sampling::Random;
+using lotto::sampling::SampleDraw;
 
 constexpr int kDraws = 1017;
 constexpr int kRingSize = 208;
 constexpr int kRingPosition = 185;
 constexpr int kRingCycles = 4;
-constexpr int kNumbers = 49;
-constexpr int kPerDraw = 6;
+constexpr int kNumbers = lotto::sampling::kNumbers;
+constexpr int kPerDraw = lotto::sampling::kPerDraw;
 
 // Counting up from 19831105 (the date of the first draw), the first seed whose history also passes
 // the chance checks of tests/data/builtin_history_test.cpp; 19831105 itself gives one number an
 // implausible total.
 constexpr std::uint32_t kSeed = 19831106;
 
-using Draw = std::array<int, kPerDraw>;
+using Draw = lotto::sampling::SampledDraw;
 
 struct KnownDraw {
   int index;
@@ -69,26 +73,6 @@ constexpr int kHotWeight = 1240;
 constexpr int kColdWeight = 620;
 constexpr int kFirstNumberEarlyWeight = 1240;
 
-class Random {
- public:
-  explicit Random(std::uint32_t seed) : engine_(seed) {}
-
-  // Uniform over 0 to n - 1. Rejects the top partial block of the 32-bit range so every value is
-  // equally likely; std::uniform_int_distribution is avoided because its output is not fixed by
-  // the standard.
-  int Below(int n) {
-    const std::uint64_t range = std::uint64_t{1} << 32;
-    const std::uint64_t limit = range - range % static_cast<std::uint64_t>(n);
-    for (;;) {
-      const std::uint64_t value = engine_();
-      if (value < limit) return static_cast<int>(value % static_cast<std::uint64_t>(n));
-    }
-  }
-
- private:
-  std::mt19937 engine_;
-};
-
 bool Contains(const Draw& draw, int number) {
   return std::find(draw.begin(), draw.end(), number) != draw.end();
 }
@@ -100,8 +84,8 @@ const KnownDraw* FindKnown(int index) {
   return nullptr;
 }
 
-std::array<int, kNumbers + 1> Weights(int index) {
-  std::array<int, kNumbers + 1> weights{};
+lotto::sampling::NumberWeights Weights(int index) {
+  lotto::sampling::NumberWeights weights{};
   for (int n = 1; n <= kNumbers; ++n) weights[n] = kOrdinaryWeight;
   weights[kHotNumber] = kHotWeight;
   weights[kColdNumber] = kColdWeight;
@@ -111,27 +95,6 @@ std::array<int, kNumbers + 1> Weights(int index) {
     weights[kFirstNumber] = kFirstNumberEarlyWeight;
   }
   return weights;
-}
-
-// Six different numbers, each picked with probability proportional to its weight among those not
-// yet picked; numbers in `forced` are taken first.
-Draw SampleDraw(Random& random, std::array<int, kNumbers + 1> weights, std::vector<int> forced) {
-  Draw draw{};
-  int filled = 0;
-  for (int number : forced) {
-    draw[filled++] = number;
-    weights[number] = 0;
-  }
-  while (filled < kPerDraw) {
-    int total = 0;
-    for (int n = 1; n <= kNumbers; ++n) total += weights[n];
-    int pick = random.Below(total);
-    int number = 1;
-    while (pick >= weights[number]) pick -= weights[number++];
-    draw[filled++] = number;
-    weights[number] = 0;
-  }
-  return draw;
 }
 
 class HistoryBuilder {
