@@ -1,5 +1,6 @@
 #include "screens/screen_factory.h"
 
+#include "screens/dated/data_entry_window.h"
 #include "screens/dated/date_window.h"
 #include "screens/dated/frequency_chart_window.h"
 #include "screens/dated/trend_graph_window.h"
@@ -43,7 +44,7 @@ std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
     case ss_TrendGraph:
       return std::make_unique<TTrendGraphWindow>(app, owner, title);
     case ss_DataEntry:
-      return nullptr;
+      return std::make_unique<TDataEntryWindow>(app, owner, title);
   }
   return nullptr;
 }

@@ -1,0 +1,217 @@
+#include "screens/dated/data_entry_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "app/analyzer_app.h"
+#include "app/command_ids.h"
+#include "app/drawing.h"
+
+namespace lotto {
+namespace {
+
+constexpr Colour kFrameColour = kRed;
+constexpr Colour kBoxColour = kRed;
+constexpr Colour kInstructionColour = kDarkBlue;
+constexpr Colour kDateColour = kYellow;
+constexpr Colour kSlotTextColour = kBlue;
+constexpr Colour kGridColour = kDarkBlue;
+constexpr Colour kSelectedColour = kRed;
+constexpr Colour kUnselectedColour = kLightGrey;
+constexpr Colour kValidColour = kBlue;
+constexpr Colour kInvalidColour = kRed;
+
+struct ButtonSpec {
+  int id;
+  const char* caption;
+  int x, y, width, height;
+};
+
+constexpr std::array<ButtonSpec, 2> kButtons{{
+    {id_SaveNewData, "Save New Data and Exit", 353, 140, 279, 80},
+    {id_ExitToDate, "Exit without Saving", 353, 356, 279, 80},
+}};
+
+struct PlacedText {
+  int x, y;
+  std::string_view text;
+};
+
+// The double spaces are part of the texts.
+constexpr std::array<PlacedText, 4> kFixedTexts{{
+    {373, 260, "Use  Left Mouse Button  to  Select  or"},
+    {373, 280, "Deselect  Numbers.    Unwanted  Old"},
+    {373, 300, "Numbers Should be First Deselected."},
+    {41, 7, "Enter New Data for:"},
+}};
+
+constexpr int kDateX = 80;
+constexpr int kDateY = 33;
+
+constexpr PlacedText kValidLine{62, 114, "    Data is VALID and CAN be Saved   "};
+constexpr PlacedText kInvalidLine{65, 114, "Data is INVALID and CAN'T be Saved"};
+
+constexpr int kGridSize = 7;
+
+// Slot k is 1 to 6.
+constexpr int SlotLeft(int k) { return 48 * k - 4; }
+constexpr int SlotTextX(int k) { return 48 * k + 3; }
+constexpr int kSlotTop = 67;
+constexpr int kSlotBottom = 103;
+constexpr int kSlotTextY = 77;
+
+constexpr int GridColumn(int number) { return (number - 1) / kGridSize; }
+constexpr int GridRow(int number) { return (number - 1) % kGridSize; }
+constexpr int CellLeft(int number) { return 41 * GridColumn(number) + 41; }
+constexpr int CellTop(int number) { return 39 * GridRow(number) + 141; }
+
+void DrawGridCell(Canvas& canvas, int number) {
+  DrawFrame(canvas, CellLeft(number), CellTop(number), CellLeft(number) + 37, CellTop(number) + 35,
+            3, kGridColour);
+  canvas.Text(CellLeft(number) + 11, CellTop(number) + 10, IntText(number, 2));
+}
+
+void DrawSelectionRectangle(Canvas& canvas, int number, Colour colour) {
+  DrawFrame(canvas, CellLeft(number) + 6, CellTop(number) + 5, CellLeft(number) + 32,
+            CellTop(number) + 31, 4, colour);
+}
+
+void DrawPlaced(Canvas& canvas, const PlacedText& placed) {
+  canvas.Text(placed.x, placed.y, placed.text);
+}
+
+}  // namespace
+
+int GridNumberAt(int x, int y) {
+  // Truncated toward zero, as the cell rule has it; the handler passes only grid clicks.
+  const int column = static_cast<int>(std::trunc((x - 38) / 41.0));
+  const int row = static_cast<int>(std::trunc((y - 140) / 39.0));
+  if (column < 0 || column >= kGridSize || row < 0 || row >= kGridSize) return 0;
+  return kGridSize * column + row + 1;
+}
+
+GridClickResult ApplyGridClick(Draw& slots, int number) {
+  GridClickResult result;
+  auto chosen = std::find(slots.begin(), slots.end(), number);
+  if (chosen != slots.end()) {
+    *chosen = 0;
+    result.deselected = number;
+  } else if (auto empty = std::find(slots.begin(), slots.end(), 0); empty != slots.end()) {
+    *empty = static_cast<std::uint8_t>(number);
+  }
+  std::sort(slots.begin(), slots.end());
+  return result;
+}
+
+std::string SlotText(int value) { return (value >= 10 ? " " : "  ") + std::to_string(value) + " "; }
+
+std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots) {
+  AnalyzerState& state = app.State();
+  HistoryStore* store = app.Store();
+  if (store == nullptr) {
+    return StoreError{StoreError::Kind::NotSaved, {}, "no place to keep saved draws is known"};
+  }
+  const int index = state.TotalDraws() - kNextDrawRow + row;
+  auto saved = store->SaveDraw(state.history, index, slots);
+  if (!saved) return saved.Error();
+  if (saved.Value() == SaveOutcome::Unchanged) return std::nullopt;
+  const bool added = index == state.TotalDraws();
+  ApplyDrawChange(state.history, index, slots);
+  app.HistoryChanged();
+  // The window has moved on by one: the draw just added is now the latest, row 208.
+  state.selection.SelectedWindowRow = added ? kLatestRow : row;
+  state.selection.SelectedDrawIndex =
+      state.TotalDraws() - kNextDrawRow + state.selection.SelectedWindowRow;
+  return std::nullopt;
+}
+
+TDataEntryWindow::TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)
+    : TMainWindow(app, &owner, title) {
+  Selection().ScreenState = ss_DataEntry;
+  for (const auto& button : kButtons) {
+    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
+  }
+  Selection().ClickX = 0;
+  Selection().ClickY = 0;
+  const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
+  entrySlots_ = State().twoYearWindow.Row(row);
+  LoadMenuNamed("menu_3");
+}
+
+void TDataEntryWindow::Paint(Canvas& canvas) {
+  canvas.SetTextBackground(kLightGrey);
+  DrawFrame(canvas, 1, 1, 636, 438, 3, kFrameColour);
+  canvas.SetTextColour(kInstructionColour);
+  DrawFilledBox(canvas, 355, 244, 630, 332, 5, kBoxColour);
+  Selection().ClickX = kNoClick;
+  for (const auto& placed : kFixedTexts) DrawPlaced(canvas, placed);
+  canvas.SetTextColour(kDateColour);
+  canvas.Text(kDateX, kDateY, Selection().SelectedDateText);
+  for (int k = 1; k <= kNumbersPerDraw; ++k) {
+    DrawFilledBox(canvas, SlotLeft(k), kSlotTop, SlotLeft(k) + 38, kSlotBottom, 3, kBoxColour);
+  }
+  canvas.SetTextColour(kGridColour);
+  for (int row = 0; row < kGridSize; ++row) {
+    for (int column = 0; column < kGridSize; ++column) DrawGridCell(canvas, 7 * column + row + 1);
+  }
+  // The paint's own canvas serves as the device context cm_EntryClick takes, so the whole
+  // picture goes through one painter and its clip.
+  EntryClick(canvas);
+}
+
+void TDataEntryWindow::EntryClick(Canvas& canvas) {
+  canvas.SetTextBackground(kLightGrey);
+  if (const int number = GridNumberAt(Selection().ClickX, Selection().ClickY); number != 0) {
+    const GridClickResult result = ApplyGridClick(entrySlots_, number);
+    if (result.deselected != 0)
+      DrawSelectionRectangle(canvas, result.deselected, kUnselectedColour);
+  }
+  canvas.SetTextColour(kSlotTextColour);
+  for (int k = 1; k <= kNumbersPerDraw; ++k) {
+    canvas.Text(SlotTextX(k), kSlotTextY, SlotText(entrySlots_[k - 1]));
+  }
+  for (auto number : entrySlots_) {
+    if (number != 0) DrawSelectionRectangle(canvas, number, kSelectedColour);
+  }
+  entryInvalid_ = HasEmptySlot(entrySlots_) ? 1 : 0;
+  canvas.SetTextColour(entryInvalid_ == 0 ? kValidColour : kInvalidColour);
+  DrawPlaced(canvas, entryInvalid_ == 0 ? kValidLine : kInvalidLine);
+}
+
+bool TDataEntryWindow::OwnLeftButtonDown(int x, int y) {
+  Selection().ClickX = x;
+  Selection().ClickY = y;
+  if (InEntryGridArea(x, y)) SendCommand(cm_EntryClick);
+  return true;
+}
+
+bool TDataEntryWindow::OwnCommand(int id) {
+  switch (id) {
+    case cm_EntryClick:
+      App().GetHost().DrawOutsidePaint(*this, [this](Canvas& canvas) { EntryClick(canvas); });
+      return true;
+    case id_SaveNewData:
+      SaveNewData();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TDataEntryWindow::SaveNewData() {
+  if (entryInvalid_ != 0) return;
+  const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
+  if (auto error = StoreEntry(App(), row, entrySlots_)) {
+    App().GetHost().ShowMessage(*this, kSaveFailureCaption, SaveFailureMessage(*error));
+    return;
+  }
+  // The date screen below shows the selected draw and its numbers: redraw it when uncovered.
+  if (TMainWindow* dateScreen = OwnerWindow())
+    dateScreen->Invalidate({0, 0, kClientWidth, kClientHeight});
+  // Leaves as "Exit without Saving" does; this window is gone afterwards.
+  SendCommand(id_ExitToDate);
+}
+
+}  // namespace lotto

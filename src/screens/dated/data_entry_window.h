@@ -1,0 +1,72 @@
+#pragma once
+// The data entry screen: the six numbers of one draw, an existing one among the latest 208 to
+// correct it or the next one to enter it, set by left clicks on a 7 by 7 grid of the numbers.
+// Opened over the entry date screen, which leaves the draw in SelectedWindowRow and its date in
+// SelectedDateText. "Save New Data and Exit" stores a complete entry in the saved history and
+// brings the history in memory up to date only once the file holds it.
+
+#include <optional>
+#include <string>
+
+#include "app/main_window.h"
+#include "data/draw.h"
+#include "data/history_store.h"
+
+namespace lotto {
+
+// ClickX that stands for no click to apply.
+inline constexpr int kNoClick = 1000;
+
+// Whether a left click is passed on to the grid at all.
+constexpr bool InEntryGridArea(int x, int y) { return x >= 43 && x <= 323 && y >= 143 && y <= 410; }
+
+// The number of the grid cell under (x, y), or 0. Column c takes x from 41c + 38 to 41c + 78
+// and row r takes y from 39r + 140 to 39r + 178: the gap between two cell frames belongs to the
+// cell to its right and below.
+int GridNumberAt(int x, int y);
+
+struct GridClickResult {
+  int deselected = 0;  // the number taken out of its slot, whose rectangle is removed
+};
+
+// A click on a number: a chosen one leaves its slot, another takes the first empty slot (and is
+// dropped when all six are full); then the slots are sorted ascending, empty ones first.
+GridClickResult ApplyGridClick(Draw& slots, int number);
+
+constexpr bool HasEmptySlot(const Draw& slots) {
+  for (auto value : slots) {
+    if (value == 0) return true;
+  }
+  return false;
+}
+
+// A slot's value as four characters: " 17 ", "  3 ", and "  0 " for an empty slot.
+std::string SlotText(int value);
+
+// Stores a complete entry for TwoYearWindow row `row` (1 to 208 correct a draw, 209 adds the
+// next) and, only when the file holds it, updates the history, the two-year window and the
+// selection: a new draw is then row 208. Returns what went wrong, for the user.
+std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots);
+
+class TDataEntryWindow : public TMainWindow {
+ public:
+  TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
+
+  void Paint(Canvas& canvas) override;
+  bool OwnCommand(int id) override;
+  bool OwnLeftButtonDown(int x, int y) override;
+
+  const Draw& EntrySlots() const { return entrySlots_; }
+  int EntryInvalid() const { return entryInvalid_; }
+
+ private:
+  // cm_EntryClick: applies the click in ClickX, ClickY and redraws the slots, the selection
+  // rectangles and the validity line.
+  void EntryClick(Canvas& canvas);
+  void SaveNewData();
+
+  Draw entrySlots_{};
+  int entryInvalid_ = 1;
+};
+
+}  // namespace lotto
