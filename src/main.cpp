@@ -1,12 +1,28 @@
-// Start-up: one copy at a time, the application object over the Qt frame, the event loop.
+// Start-up: one copy at a time, the saved draws (or the built-in ones), the application object
+// over the Qt frame, the event loop.
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <filesystem>
 
 #include "app/analyzer_app.h"
-#include "data/builtin_history.h"
+#include "data/history_store.h"
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/qt_host.h"
 #include "resources/pictures.h"
 #include "screens/screen_factory.h"
+
+namespace {
+
+// The file of the saved draws in the user's data folder; the folder is made at the first save.
+std::filesystem::path SavedHistoryFile() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) return {};
+  return lotto::HistoryFileIn(QFile::encodeName(folder).toStdString());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -15,9 +31,17 @@ int main(int argc, char** argv) {
   lotto::InstanceLock lock;
   if (!lock.TryAcquire(lotto::InstanceLock::DefaultPath())) return 0;
 
+  lotto::StartupHistory startup = lotto::LoadOrBuiltin(SavedHistoryFile());
   lotto::QtHost host(lotto::IconVH());
-  lotto::TAnalyzerApp app(host, lotto::BuiltinHistory(), lotto::MakeScreen);
+  lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
+  app.SetStore(&startup.store);
   host.SetEvents(&app);
   app.Start();
+  // A saved file that could not be used is reported once the main window is on the screen.
+  if (startup.message) {
+    QTimer::singleShot(0, &application, [&] {
+      host.ShowMessage(app.MainWindow(), lotto::kStartupMessageCaption, *startup.message);
+    });
+  }
   return QApplication::exec();
 }
