@@ -94,7 +94,10 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
     }
     return;
   }
-  // Bresenham's walk, leaving out the end point; a dotted pen sets every other pixel.
+  // Bresenham's walk, leaving out the end point; a dotted pen sets every other pixel. The pixels
+  // go to the painter in one batch: one fill call per pixel made a dotted line across the window
+  // cost more than the rest of a paint.
+  stamps_.clear();
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1;
@@ -103,7 +106,7 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
   int x = x1;
   int y = y1;
   for (int index = 0; x != x2 || y != y2; ++index) {
-    if (!dotted || index % 2 == 0) Stamp(x, y, width, colour);
+    if (!dotted || index % 2 == 0) stamps_.push_back(StampRect(x, y, width));
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -114,11 +117,24 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
       y += stepY;
     }
   }
+  FillRects(stamps_, colour);
+}
+
+QRect QtCanvas::StampRect(int x, int y, int width) {
+  const int low = width / 2;
+  return QRect(x - low, y - low, width, width);
+}
+
+void QtCanvas::FillRects(const std::vector<QRect>& rects, const QColor& colour) {
+  if (rects.empty()) return;
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(colour);
+  painter_.drawRects(rects.data(), static_cast<int>(rects.size()));
+  painter_.setBrush(Qt::NoBrush);
 }
 
 void QtCanvas::Stamp(int x, int y, int width, const QColor& colour) {
-  const int low = width / 2;
-  painter_.fillRect(QRect(x - low, y - low, width, width), colour);
+  painter_.fillRect(StampRect(x, y, width), colour);
 }
 
 }  // namespace lotto

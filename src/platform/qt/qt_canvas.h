@@ -7,7 +7,9 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRect>
 #include <QRegion>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -38,7 +40,9 @@ class QtCanvas : public Canvas {
   // A segment from (x1, y1) up to, but not including, (x2, y2).
   void Segment(int x1, int y1, int x2, int y2, const Pen& pen);
   // The pen's square of its width, centred on (x, y).
+  static QRect StampRect(int x, int y, int width);
   void Stamp(int x, int y, int width, const QColor& colour);
+  void FillRects(const std::vector<QRect>& rects, const QColor& colour);
 
   QImage& image_;
   QRegion clip_;
@@ -48,6 +52,7 @@ class QtCanvas : public Canvas {
   Colour textBackground_{kWhite};
   int penX_ = 0;
   int penY_ = 0;
+  std::vector<QRect> stamps_;  // the pixels of the segment being drawn
 };
 
 }  // namespace lotto
