@@ -4,8 +4,6 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "platform/qt/program_font.h"
-
 namespace lotto {
 namespace {
 
@@ -13,8 +11,11 @@ QColor ToQColor(Colour colour) { return QColor(colour.red, colour.green, colour.
 
 }  // namespace
 
-QtCanvas::QtCanvas(QImage& image, const QRegion& clip)
-    : image_(image), clip_(clip), font_(ProgramFont()) {
+QtCanvas::QtCanvas(QImage& image, const QRegion& clip, ShapedTexts* texts)
+    : image_(image), clip_(clip), texts_(texts != nullptr ? *texts : ownTexts_) {
+  const QFontMetrics metrics(texts_.Font());
+  ascent_ = metrics.ascent();
+  lineHeight_ = metrics.height();
   Resume();
 }
 
@@ -26,16 +27,16 @@ void QtCanvas::Resume() {
   if (painter_.isActive()) return;
   painter_.begin(&image_);
   if (!clip_.isEmpty()) painter_.setClipRegion(clip_);
-  painter_.setFont(font_);
+  painter_.setFont(texts_.Font());
 }
 
 void QtCanvas::Text(int x, int y, std::string_view chars) {
-  const QString text = QString::fromLatin1(chars.data(), static_cast<qsizetype>(chars.size()));
-  const QFontMetrics metrics(font_);
-  painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                    ToQColor(textBackground_));
+  const ShapedTexts::Shaped& shaped = texts_.Of(chars);
+  painter_.fillRect(QRect(x, y, shaped.width, lineHeight_), ToQColor(textBackground_));
   painter_.setPen(ToQColor(textColour_));
-  painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+  // The text's baseline lies the font's ascent below y.
+  const QPointF origin(x, y + ascent_ - shaped.lineAscent);
+  for (const QGlyphRun& run : shaped.runs) painter_.drawGlyphRun(origin, run);
 }
 
 void QtCanvas::MoveTo(int x, int y) {

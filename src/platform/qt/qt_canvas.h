@@ -3,15 +3,15 @@
 // pixel in the window's own coordinates, so that the pixel rules hold exactly: a line leaves out
 // its end point, a rectangle leaves out its right and bottom edges, a wider pen is centred.
 // Texts use the program font with the top-left of the text at the point, on an opaque
-// background. Works at any device pixel ratio of the image.
+// background, shaped once in a ShapedTexts. Works at any device pixel ratio of the image.
 
-#include <QFont>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/qt/shaped_texts.h"
 
 class QImage;
 
@@ -19,8 +19,9 @@ namespace lotto {
 
 class QtCanvas : public Canvas {
  public:
-  // Draws into the image; only inside the clip when one is given.
-  explicit QtCanvas(QImage& image, const QRegion& clip = QRegion());
+  // Draws into the image; only inside the clip when one is given. Texts are shaped through
+  // `texts` when given (it must outlive the canvas), else through the canvas's own store.
+  explicit QtCanvas(QImage& image, const QRegion& clip = QRegion(), ShapedTexts* texts = nullptr);
 
   void SetTextColour(Colour colour) override { textColour_ = colour; }
   void SetTextBackground(Colour colour) override { textBackground_ = colour; }
@@ -47,7 +48,10 @@ class QtCanvas : public Canvas {
   QImage& image_;
   QRegion clip_;
   QPainter painter_;
-  QFont font_;
+  ShapedTexts ownTexts_;
+  ShapedTexts& texts_;
+  int ascent_ = 0;
+  int lineHeight_ = 0;
   Colour textColour_{};
   Colour textBackground_{kWhite};
   int penX_ = 0;

@@ -80,7 +80,10 @@ void Frame::closeEvent(QCloseEvent* event) {
   if (host_.Events() != nullptr) host_.Events()->CloseRequested();
 }
 
-QtHost::QtHost(const Image& icon) : icon_(ToQImage(icon)), frame_(std::make_unique<Frame>(*this)) {
+QtHost::QtHost(const Image& icon)
+    : icon_(ToQImage(icon)),
+      frame_(std::make_unique<Frame>(*this)),
+      texts_(std::make_unique<ShapedTexts>()) {
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
   frame_->setFont(ProgramFont());
   layout_ = new QVBoxLayout(frame_.get());
@@ -133,7 +136,7 @@ void QtHost::DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>
   const bool duringPaint = painting_ == &window && paintCanvas_ != nullptr;
   if (duringPaint) paintCanvas_->Suspend();
   {
-    QtCanvas canvas(SurfaceOf(window).image);
+    QtCanvas canvas(SurfaceOf(window).image, QRegion(), texts_.get());
     draw(canvas);
   }
   if (duringPaint) paintCanvas_->Resume();
@@ -166,7 +169,7 @@ void QtHost::PaintPending() {
   if (surface.dirty.isEmpty()) return;
   const QRegion clip = surface.dirty;
   surface.dirty = QRegion();
-  QtCanvas canvas(surface.image, clip);
+  QtCanvas canvas(surface.image, clip, texts_.get());
   paintCanvas_ = &canvas;
   painting_ = top_;
   top_->Paint(canvas);

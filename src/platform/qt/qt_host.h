@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace lotto {
 class QtCanvas;
+class ShapedTexts;
 }
 
 namespace lotto {
@@ -106,6 +107,8 @@ class QtHost : public Host {
   std::map<int, QAction*> actions_;
   std::map<Window*, Surface> surfaces_;
   Window* top_ = nullptr;
+  // The texts every paint draws, shaped once for the whole run.
+  std::unique_ptr<ShapedTexts> texts_;
   // The canvas of the paint under way, if any.
   QtCanvas* paintCanvas_ = nullptr;
   Window* painting_ = nullptr;

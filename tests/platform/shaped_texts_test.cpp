@@ -1,0 +1,170 @@
+// Texts shaped once and drawn from the store look exactly as Qt draws them directly, on a fresh
+// canvas and on a later one that finds them already shaped; lines walked pixel by pixel keep
+// their pixels when drawn in one batch, also at a device pixel ratio of 2.
+#include "platform/qt/shaped_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/qt/program_font.h"
+#include "platform/qt/qt_canvas.h"
+#include "support/qt_app.h"
+
+namespace lotto::test {
+namespace {
+
+// Kerning pairs, spaces on either side, a long padded date and the narrowest fields.
+constexpr const char* kTexts[] = {
+    "",
+    " ",
+    "7",
+    "88",
+    "AV",
+    "To",
+    "Wa",
+    "  3 ",
+    "Reg.Factor=",
+    "Cor=",
+    "     Saturday November  5, 1983      ",
+    "Select Start-Date for the Graph using Calendar",
+};
+
+QImage Paper(int width, int height, qreal ratio) {
+  QImage image(QSize(width, height) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  return image;
+}
+
+// The text as Qt draws it straight from the string: background over its advance, then the text
+// on the baseline one ascent below the point.
+QImage DrawnByQt(const std::string& text, qreal ratio) {
+  QImage image = Paper(320, 20, ratio);
+  QPainter painter(&image);
+  const QFont font = ProgramFont();
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const QString string = QString::fromLatin1(text.c_str());
+  painter.fillRect(QRect(4, 3, metrics.horizontalAdvance(string), metrics.height()),
+                   QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue));
+  painter.setPen(QColor(kDarkBlue.red, kDarkBlue.green, kDarkBlue.blue));
+  painter.drawText(QPoint(4, 3 + metrics.ascent()), string);
+  return image;
+}
+
+QImage DrawnByCanvas(const std::string& text, qreal ratio, ShapedTexts* texts) {
+  QImage image = Paper(320, 20, ratio);
+  QtCanvas canvas(image, QRegion(), texts);
+  canvas.SetTextBackground(kLightGrey);
+  canvas.SetTextColour(kDarkBlue);
+  canvas.Text(4, 3, text);
+  return image;
+}
+
+TEST(ShapedTexts, WidthsAreTheFontMetricsAdvances) {
+  ShapedTexts texts;
+  const QFontMetrics metrics(ProgramFont());
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(texts.Of(text).width, metrics.horizontalAdvance(QString::fromLatin1(text)));
+  }
+}
+
+TEST(ShapedTexts, ATextIsShapedOnceAndFoundAgain) {
+  ShapedTexts texts;
+  const ShapedTexts::Shaped* first = &texts.Of("Number DN");
+  texts.Of("Number UP");
+  EXPECT_EQ(&texts.Of("Number DN"), first);
+  EXPECT_EQ(texts.Size(), 2u);
+}
+
+TEST(ShapedTexts, PastTheLimitTheStoreStartsAfreshAndStillShapesRightly) {
+  ShapedTexts texts;
+  for (std::size_t i = 0; i < ShapedTexts::kLimit; ++i) texts.Of(std::to_string(i));
+  EXPECT_EQ(texts.Size(), ShapedTexts::kLimit);
+  const QFontMetrics metrics(ProgramFont());
+  EXPECT_EQ(texts.Of("AV Wa").width, metrics.horizontalAdvance(QStringLiteral("AV Wa")));
+  EXPECT_EQ(texts.Size(), 1u);
+}
+
+TEST(ShapedTexts, CanvasTextsLookAsQtDrawsThemFreshAndFromTheStore) {
+  for (const qreal ratio : {1.0, 2.0}) {
+    ShapedTexts shared;
+    for (const char* text : kTexts) {
+      SCOPED_TRACE(std::string(text) + " at ratio " + std::to_string(ratio));
+      const QImage expected = DrawnByQt(text, ratio);
+      EXPECT_EQ(DrawnByCanvas(text, ratio, nullptr), expected);
+      EXPECT_EQ(DrawnByCanvas(text, ratio, &shared), expected);  // shaped here
+      EXPECT_EQ(DrawnByCanvas(text, ratio, &shared), expected);  // found in the store
+    }
+  }
+}
+
+// Logical pixels set by one line.
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet InkedDevicePixels(const QImage& image) {
+  PixelSet inked;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (PixelAt(image, x, y) != kWhite) inked.insert({x, y});
+    }
+  }
+  return inked;
+}
+
+// Each logical pixel covers ratio by ratio device pixels.
+PixelSet Scaled(const PixelSet& logical, int ratio) {
+  PixelSet device;
+  for (const auto& [x, y] : logical) {
+    for (int dy = 0; dy < ratio; ++dy) {
+      for (int dx = 0; dx < ratio; ++dx) device.insert({ratio * x + dx, ratio * y + dy});
+    }
+  }
+  return device;
+}
+
+TEST(QtCanvasLines, WalkedLinesKeepTheirPixelsWhenDrawnInOneBatch) {
+  struct Row {
+    const char* name;
+    int x1, y1, x2, y2;
+    Pen pen;
+    PixelSet expected;
+  };
+  const Row rows[] = {
+      {"dotted diagonal", 1, 1, 6, 6, {PenStyle::Dotted, 1, kMagenta}, {{1, 1}, {3, 3}, {5, 5}}},
+      {"dotted leftwards", 9, 4, 3, 4, {PenStyle::Dotted, 1, kMagenta}, {{9, 4}, {7, 4}, {5, 4}}},
+      {"steep", 2, 1, 3, 5, {PenStyle::Solid, 1, kRed}, {{2, 1}, {2, 2}, {3, 3}, {3, 4}}},
+      {"wide diagonal",
+       3,
+       3,
+       5,
+       5,
+       {PenStyle::Solid, 2, kRed},
+       {{2, 2}, {3, 2}, {2, 3}, {3, 3}, {4, 3}, {3, 4}, {4, 4}}},
+  };
+  for (const int ratio : {1, 2}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + " at ratio " + std::to_string(ratio));
+      QImage image = Paper(12, 12, ratio);
+      {
+        QtCanvas canvas(image);
+        canvas.MoveTo(row.x1, row.y1);
+        canvas.LineTo(row.x2, row.y2, row.pen);
+      }
+      EXPECT_EQ(InkedDevicePixels(image), Scaled(row.expected, ratio));
+      for (const auto& [x, y] : InkedDevicePixels(image)) {
+        EXPECT_EQ(PixelAt(image, x, y), row.pen.colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lotto::test
