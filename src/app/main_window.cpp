@@ -11,12 +11,6 @@
 namespace lotto {
 namespace {
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
 // The left column steps 20 pixels right per row, the right column 20 pixels left.
 constexpr std::array<ButtonSpec, 11> kMainButtons{{
     {id_FrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35},
@@ -41,9 +35,7 @@ TMainWindow::~TMainWindow() = default;
 
 std::unique_ptr<TMainWindow> TMainWindow::CreateMain(TAnalyzerApp& app) {
   auto window = std::make_unique<TMainWindow>(app, nullptr, kMainWindowTitle);
-  for (const auto& button : kMainButtons) {
-    window->AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  window->AddButtons(kMainButtons);
   window->SetHasSystemMenu(true);
   window->LoadMenuNamed("menum");
   window->hasBitmap_ = true;

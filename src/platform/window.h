@@ -4,6 +4,7 @@
 // they answer whether they handled the event. Every window object is 640 x 480 at (0, 0) and
 // shows its picture in the client area.
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 #include "platform/menu.h"
 
 namespace lotto {
+
+// A push button as a layout table row: id, caption, x, y, width, height.
+struct ButtonSpec {
+  int id;
+  const char* caption;
+  int x, y, width, height;
+};
 
 struct PushButton {
   int id = 0;
@@ -31,6 +39,11 @@ class Window {
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height) {
     buttons_.push_back({id, std::move(caption), {x, y, x + width, y + height}});
+  }
+  void AddButtons(std::span<const ButtonSpec> buttons) {
+    for (const ButtonSpec& button : buttons) {
+      AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
+    }
   }
   const std::vector<PushButton>& Buttons() const { return buttons_; }
 

@@ -23,12 +23,6 @@ constexpr Colour kUnselectedColour = kLightGrey;
 constexpr Colour kValidColour = kBlue;
 constexpr Colour kInvalidColour = kRed;
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
 constexpr std::array<ButtonSpec, 2> kButtons{{
     {id_SaveNewData, "Save New Data and Exit", 353, 140, 279, 80},
     {id_ExitToDate, "Exit without Saving", 353, 356, 279, 80},
@@ -130,9 +124,7 @@ std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slo
 TDataEntryWindow::TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_DataEntry;
-  for (const auto& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kButtons);
   Selection().ClickX = 0;
   Selection().ClickY = 0;
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);

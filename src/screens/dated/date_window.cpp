@@ -12,13 +12,13 @@
 namespace lotto {
 namespace {
 
-struct ButtonSpec {
+struct DateButtonSpec {
   int id;
   const char* caption;  // nullptr: the variant's own caption of id_DateAction
   int x, y, width, height;
 };
 
-constexpr std::array<ButtonSpec, 8> kArchiveButtons{{
+constexpr std::array<DateButtonSpec, 8> kArchiveButtons{{
     {id_DateAction, nullptr, 318, 310, 310, 60},
     {id_Exit, "Exit", 318, 370, 310, 60},
     {id_OneDrawBack, "1 Draw Back", 10, 310, 150, 40},
@@ -30,7 +30,7 @@ constexpr std::array<ButtonSpec, 8> kArchiveButtons{{
 }};
 
 // No "First Entered Draw": "Last Entered Draw" takes the whole bottom row.
-constexpr std::array<ButtonSpec, 7> kEntryButtons{{
+constexpr std::array<DateButtonSpec, 7> kEntryButtons{{
     {id_DateAction, nullptr, 318, 310, 310, 60},
     {id_Exit, "Exit", 318, 370, 310, 60},
     {id_OneDrawBack, "1 Draw Back", 10, 310, 150, 40},
@@ -47,7 +47,7 @@ struct VariantSpec {
   const char* prompt;
   int promptX;
   bool selectsWindowRow;
-  std::span<const ButtonSpec> buttons;
+  std::span<const DateButtonSpec> buttons;
 };
 
 constexpr VariantSpec kChartSpec{
@@ -378,7 +378,7 @@ TDateWindow::TDateWindow(TAnalyzerApp& app, TMainWindow& owner, const std::strin
     : TMainWindow(app, &owner, title), variant_(variant) {
   const VariantSpec& spec = SpecOf(variant);
   Selection().ScreenState = spec.state;
-  for (const ButtonSpec& button : spec.buttons) {
+  for (const DateButtonSpec& button : spec.buttons) {
     AddButton(button.id, button.caption != nullptr ? button.caption : spec.actionCaption, button.x,
               button.y, button.width, button.height);
   }

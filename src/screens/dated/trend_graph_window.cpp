@@ -40,12 +40,6 @@ constexpr int kNumberX = 610, kNumberY = 5;
 constexpr int kZeroLabelX = 624, kZeroLabelY = 212;
 constexpr int kPlusLabelX = 613, kMinusLabelX = 616;
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
 constexpr std::array<ButtonSpec, 3> kButtons{{
     {id_NumberDown, "Number DN", 7, 395, 208, 40},
     {id_NumberUp, "Number UP", 215, 395, 208, 40},
@@ -116,9 +110,7 @@ TTrendGraphWindow::TTrendGraphWindow(TAnalyzerApp& app, TMainWindow& owner,
                                      const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_TrendGraph;
-  for (const auto& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kButtons);
   LoadMenuNamed("menu_2");
 }
 

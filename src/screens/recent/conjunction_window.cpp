@@ -5,6 +5,7 @@
 
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/period_buttons.h"
 
 namespace lotto {
 namespace {
@@ -41,20 +42,6 @@ constexpr TextSpot kDrawnValueSpot{558, 5};
 constexpr TextSpot kTimesSpot{590, 5};
 constexpr TextSpot kBaselineLabelSpot{8, 348};
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
-constexpr std::array<ButtonSpec, 6> kButtons{{
-    {id_Period2Years, "2 Years", 7, 395, 104, 40},
-    {id_Period1Year, "1 Year", 111, 395, 104, 40},
-    {id_Period6Months, "6 Months", 215, 395, 104, 40},
-    {id_Period3Months, "3 Months", 319, 395, 104, 40},
-    {id_Period6Weeks, "6 Weeks", 423, 395, 104, 40},
-    {id_Exit, "Exit", 527, 395, 105, 40},
-}};
 
 int BarX(int number) { return 12 * number + 39; }
 
@@ -149,9 +136,7 @@ TConjunctionWindow::TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner,
                                        const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Conjunction;
-  for (const auto& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kPeriodButtons);
   Selection().SelectedPeriod = 1;
   LoadMenuNamed("menu3");
 }

@@ -36,13 +36,7 @@ constexpr int kDigitTop = 28;
 constexpr int kTensX = 34;
 constexpr int kUnitsX = 77;
 
-struct Button {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
-constexpr std::array<Button, 2> kButtons{{
+constexpr std::array<ButtonSpec, 2> kButtons{{
     {id_GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50},
     {id_Exit, "Exit", 417, 386, 215, 50},
 }};
@@ -105,9 +99,7 @@ void SortRandomSet(RandomNumbers& set) {
 TRandomWindow::TRandomWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Random;
-  for (const Button& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kButtons);
   LoadMenuNamed("menu0");
 }
 

@@ -77,12 +77,6 @@ constexpr int kTrendPenWidth = 3;
 constexpr int kTrendTopY = kMarkBottom - kFrequencyPixels + 1;
 constexpr int kTrendBottomY = kMarkBottom - 1;
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
 constexpr std::array<ButtonSpec, 3> kButtons{{
     {id_NumberDown, "Number DOWN", 7, 395, 208, 40},
     {id_NumberUp, "Number UP", 215, 395, 208, 40},
@@ -258,9 +252,7 @@ TRegressionWindow::TRegressionWindow(TAnalyzerApp& app, TMainWindow& owner,
                                      const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Regression;
-  for (const auto& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kButtons);
   Selection().SelectedPeriod = 1;
   LoadMenuNamed("menu2");
 }

@@ -72,12 +72,6 @@ constexpr std::array<PeriodRow, kSkippingPeriods> kPeriods{{
     {kWholeHistory, "  Draws since November 5, 1983"},
 }};
 
-struct ButtonSpec {
-  int id;
-  const char* caption;
-  int x, y, width, height;
-};
-
 constexpr std::array<ButtonSpec, 3> kButtons{{
     {id_NumberDown, "Number DN", 7, 395, 208, 40},
     {id_NumberUp, "Number UP", 215, 395, 208, 40},
@@ -167,9 +161,7 @@ std::string TestedNumberText(int testedNumber) { return IntText(testedNumber, 2)
 TSkippingWindow::TSkippingWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Skipping;
-  for (const auto& button : kButtons) {
-    AddButton(button.id, button.caption, button.x, button.y, button.width, button.height);
-  }
+  AddButtons(kButtons);
   Selection().SelectedPeriod = 1;
   LoadMenuNamed("menu9");
 }
