@@ -1,10 +1,8 @@
 #include "support/qt_app.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QPushButton>
-#include <QTest>
 
+#include "platform/qt/qt_user_input.h"
 #include "resources/pictures.h"
 #include "screens/screen_factory.h"
 
@@ -24,31 +22,13 @@ QtApp::~QtApp() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool QtApp::Press(int buttonId) {
-  QPushButton* button = host_->Button(buttonId);
-  if (button == nullptr || !button->isVisible()) return false;
-  QTest::mouseClick(button, Qt::LeftButton);
-  ProcessEvents();
-  return true;
-}
+bool QtApp::Press(int buttonId) { return PressButton(*host_, buttonId); }
 
-bool QtApp::ChooseMenu(int commandId) {
-  QAction* action = host_->MenuAction(commandId);
-  if (action == nullptr || !action->isEnabled()) return false;
-  action->trigger();
-  ProcessEvents();
-  return true;
-}
+bool QtApp::ChooseMenu(int commandId) { return ChooseMenuItem(*host_, commandId); }
 
-void QtApp::ClickAt(int x, int y) {
-  QTest::mouseClick(host_->ClientWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  ProcessEvents();
-}
+void QtApp::ClickAt(int x, int y) { ClickClientArea(*host_, x, y); }
 
-void QtApp::ProcessEvents() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void QtApp::ProcessEvents() { ProcessQueuedEvents(); }
 
 QImage QtApp::Grab() { return host_->ClientImage(); }
 
