@@ -1,0 +1,26 @@
+#pragma once
+// lotto-report from its command line to its exit code: the options, the history, one
+// subcommand, and every failure as one line on standard error.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lotto {
+
+struct ReportEnvironment {
+  std::ostream& out;
+  std::ostream& err;
+  // The program's saved history; empty when no data folder is known.
+  std::filesystem::path savedHistoryFile;
+};
+
+// args without the program name. `render` needs a QApplication.
+int RunReport(const std::vector<std::string>& args, const ReportEnvironment& environment);
+
+// The program: the program's own data folder, standard output and error, and for `render` a
+// QApplication on the offscreen platform unless the user chose another.
+int RunReportMain(int argc, char** argv);
+
+}  // namespace lotto

@@ -1,0 +1,432 @@
+#include "report/report_options.h"
+
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+
+#include "data/draw.h"
+#include "data/two_year_window.h"
+
+namespace lotto {
+namespace {
+
+enum OptionBit : unsigned {
+  kNumberOption = 1u << 0,
+  kPeriodOption = 1u << 1,
+  kIndexOption = 1u << 2,
+  kFromOption = 1u << 3,
+  kToOption = 1u << 4,
+};
+
+struct SubcommandInfo {
+  Subcommand id;
+  std::string_view name;
+  unsigned options;
+  std::string_view usage;
+  std::string_view text;  // what it prints, for --help
+};
+
+constexpr std::array<SubcommandInfo, 12> kSubcommands{{
+    {Subcommand::Frequency, "frequency", kPeriodOption, "frequency [--period 1..5]",
+     "How often each number was drawn in a recent period, as the Frequency Analyzer counts it.\n"
+     "Rows number,count,expected,z for 1 to 49: the count, the count chance alone gives\n"
+     "(draws x 6/49) and how many standard deviations of the binomial count it stands from it.\n"
+     "--period 1 to 5: the latest 208, 104, 52, 26 or 12 draws (default 1).\n"},
+    {Subcommand::Regression, "regression", kNumberOption, "regression [--number N]",
+     "The least-squares trend of one number's drawing frequency, as the Regression Analyzer\n"
+     "fits it. Rows period,factor,correlation,determination,frequency for periods 1 to 5: the\n"
+     "slope per draw times 1000, r, r squared times 100 and the frequency in percent, with 6\n"
+     "decimal places; a field is empty where the screen shows dashes.\n"
+     "--number 1 to 49 (default 1).\n"},
+    {Subcommand::Conjunction, "conjunction", kNumberOption | kPeriodOption,
+     "conjunction [--number N] [--period 1..5]",
+     "How often each other number was drawn together with one number, as the Conjunction\n"
+     "Analyzer counts it. Rows number,count for the 48 other numbers, then drawn,COUNT: the\n"
+     "draws of the period that hold the number.\n"
+     "--number 1 to 49 (default 1); --period 1 to 5 (default 1).\n"},
+    {Subcommand::Overdue, "overdue", 0, "overdue",
+     "The 'OVERDUE' Chart's rating of every number. Rows number,score,rating: the score after\n"
+     "the shift that puts the hottest number at 0 (6 decimal places) and the rating its bar\n"
+     "shows, 0 to just under 10 (2 decimal places).\n"},
+    {Subcommand::Skipping, "skipping", kNumberOption | kPeriodOption,
+     "skipping [--number N] [--period 1..6]",
+     "The Skipping Habit Table of one number. Rows gap,count for gaps 0 to 98 and 99+ (every\n"
+     "gap of 99 draws or more).\n"
+     "--number 1 to 49 (default 1); --period 1 to 5 for the latest 208, 104, 52, 26 or 12\n"
+     "draws, 6 for every draw since the first (default 1).\n"},
+    {Subcommand::Chart, "chart", kToOption, "chart [--to INDEX]",
+     "The Frequency Chart: how often each number was drawn from the first draw up to and\n"
+     "including draw INDEX (0 = the first draw; default the latest). Rows number,count,\n"
+     "expected,z as for frequency.\n"},
+    {Subcommand::Trend, "trend", kNumberOption | kFromOption, "trend [--number N] [--from INDEX]",
+     "The Trend Graph of one number from draw INDEX (default 0, the first draw) over at most\n"
+     "600 draws. Rows x,y: every point of the line in the graph's pixels, from its start at\n"
+     "(7, 220).\n"
+     "--number 1 to 49 (default 1).\n"},
+    {Subcommand::Dates, "dates", kFromOption | kToOption, "dates [--from I] [--to J]",
+     "The date of every draw from index I to J, as the date screens write it. The defaults\n"
+     "are the whole history and the next draw. Rows index,date.\n"},
+    {Subcommand::Export, "export", 0, "export",
+     "Every draw of the history. Rows index,date,n1,n2,n3,n4,n5,n6, the numbers in the order\n"
+     "they are stored; import reads this format.\n"},
+    {Subcommand::Changes, "changes", 0, "changes",
+     "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
+     "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
+     "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
+    {Subcommand::Import, "import", 0, "import FILE",
+     "Adds the draws of FILE after the latest draw of the saved history. FILE holds rows in\n"
+     "the export format (a header row may come first), in index order without gaps; a row\n"
+     "whose draw is already stored must hold exactly the stored numbers, and every date must\n"
+     "be the draw's date. Any other row stops the import with its line number, and nothing\n"
+     "is written. The new draws and their change log rows are saved in one transaction.\n"},
+    {Subcommand::Render, "render", kNumberOption | kPeriodOption | kIndexOption,
+     "render SCREEN -o FILE.png [--number N] [--period P] [--index I]",
+     "Draws one screen as the program shows it and writes its client area as a PNG image.\n"
+     "SCREEN is one of main, frequency, regression, conjunction, overdue, patterns, skipping,\n"
+     "random, chart-date, entry-date, graph-date, chart, trend, entry. --number picks the\n"
+     "tested number (regression, conjunction, patterns, skipping, trend), --period the period\n"
+     "(frequency, conjunction 1 to 5; skipping 1 to 6) and --index the selected draw of the\n"
+     "date screens and the screens they open (chart-date, graph-date, chart, trend: 0 to the\n"
+     "latest; entry-date, entry: the latest 208 draws and the next one).\n"},
+}};
+
+enum class IndexKind { None, StoredDraw, EntryRow };
+
+struct ScreenInfo {
+  RenderScreen id;
+  std::string_view name;
+  unsigned options;
+  int lastPeriod;
+  IndexKind indexKind;
+};
+
+constexpr std::array<ScreenInfo, 14> kScreens{{
+    {RenderScreen::Main, "main", 0, 0, IndexKind::None},
+    {RenderScreen::Frequency, "frequency", kPeriodOption, kLastWindowPeriod, IndexKind::None},
+    {RenderScreen::Regression, "regression", kNumberOption, 0, IndexKind::None},
+    {RenderScreen::Conjunction, "conjunction", kNumberOption | kPeriodOption, kLastWindowPeriod,
+     IndexKind::None},
+    {RenderScreen::Overdue, "overdue", 0, 0, IndexKind::None},
+    {RenderScreen::Patterns, "patterns", kNumberOption, 0, IndexKind::None},
+    {RenderScreen::Skipping, "skipping", kNumberOption | kPeriodOption, kWholeHistoryPeriod,
+     IndexKind::None},
+    {RenderScreen::Random, "random", 0, 0, IndexKind::None},
+    {RenderScreen::ChartDate, "chart-date", kIndexOption, 0, IndexKind::StoredDraw},
+    {RenderScreen::EntryDate, "entry-date", kIndexOption, 0, IndexKind::EntryRow},
+    {RenderScreen::GraphDate, "graph-date", kIndexOption, 0, IndexKind::StoredDraw},
+    {RenderScreen::Chart, "chart", kIndexOption, 0, IndexKind::StoredDraw},
+    {RenderScreen::Trend, "trend", kNumberOption | kIndexOption, 0, IndexKind::StoredDraw},
+    {RenderScreen::Entry, "entry", kIndexOption, 0, IndexKind::EntryRow},
+}};
+
+constexpr const char* kSharedOptionsHelp =
+    "Options of every subcommand:\n"
+    "  --history FILE  work on the saved history in FILE\n"
+    "  --builtin       work on the built-in history even when a saved one exists\n"
+    "  -o FILE         write the output to FILE (completely, or not at all) instead of\n"
+    "                  standard output\n"
+    "  --help          this text\n"
+    "Without --history or --builtin the history is the program's own: the draws you saved,\n"
+    "or the built-in ones when you have saved none.\n"
+    "Exit codes: 0 done, 1 a data error (an unusable history file, a bad import), 2 a bad\n"
+    "option.\n";
+
+const SubcommandInfo& InfoOf(Subcommand subcommand) {
+  for (const SubcommandInfo& info : kSubcommands) {
+    if (info.id == subcommand) return info;
+  }
+  return kSubcommands.front();  // not reached: every subcommand has its row
+}
+
+const ScreenInfo& InfoOf(RenderScreen screen) {
+  for (const ScreenInfo& info : kScreens) {
+    if (info.id == screen) return info;
+  }
+  return kScreens.front();  // not reached: every screen has its row
+}
+
+std::string ScreenList() {
+  std::string list;
+  for (const ScreenInfo& info : kScreens) {
+    if (!list.empty()) list += ", ";
+    list += info.name;
+  }
+  return list;
+}
+
+std::string SubcommandList() {
+  std::string list;
+  for (const SubcommandInfo& info : kSubcommands) {
+    if (!list.empty()) list += ", ";
+    list += info.name;
+  }
+  return list;
+}
+
+ReportError Usage(std::string message) { return ReportError{kExitUsageError, std::move(message)}; }
+
+std::string RangeText(int first, int last) {
+  return "the allowed range is " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+// A whole number in decimal, the whole text; one beyond int is pinned to int's limits so that
+// the range check names it.
+std::optional<int> WholeNumber(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || stop != end) return std::nullopt;
+  if (error == std::errc::result_out_of_range) return text.front() == '-' ? INT_MIN : INT_MAX;
+  if (error != std::errc()) return std::nullopt;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+struct ValueOption {
+  std::string_view name;
+  OptionBit bit;
+  std::optional<int> ReportOptions::*field;
+};
+
+constexpr std::array<ValueOption, 5> kValueOptions{{
+    {"--number", kNumberOption, &ReportOptions::number},
+    {"--period", kPeriodOption, &ReportOptions::period},
+    {"--index", kIndexOption, &ReportOptions::index},
+    {"--from", kFromOption, &ReportOptions::from},
+    {"--to", kToOption, &ReportOptions::to},
+}};
+
+unsigned OptionsTaken(const ReportOptions& options) {
+  if (!options.subcommand) return 0;
+  if (*options.subcommand == Subcommand::Render && options.screen) {
+    return InfoOf(*options.screen).options;
+  }
+  return InfoOf(*options.subcommand).options;
+}
+
+std::optional<ReportError> CheckRange(std::string_view name, int value, int first, int last) {
+  if (value >= first && value <= last) return std::nullopt;
+  return Usage(std::string(name) + ": " + std::to_string(value) + " is out of range; " +
+               RangeText(first, last));
+}
+
+// Everything that needs no history, once the whole line is read.
+std::optional<ReportError> CheckParsed(const ReportOptions& options) {
+  if (!options.subcommand) return Usage("no subcommand given; one of " + SubcommandList());
+  const Subcommand subcommand = *options.subcommand;
+  const std::string name(SubcommandName(subcommand));
+  if (subcommand == Subcommand::Import && options.importFile.empty()) {
+    return Usage("import needs the FILE to read");
+  }
+  if (subcommand == Subcommand::Import && options.source == HistorySource::Builtin) {
+    return Usage("--builtin cannot be used with import: the draws are added to a saved history");
+  }
+  if (subcommand == Subcommand::Import && !options.outputFile.empty()) {
+    return Usage("import takes no -o option: it writes to the saved history");
+  }
+  if (subcommand == Subcommand::Render) {
+    if (!options.screen) return Usage("render needs a SCREEN: one of " + ScreenList());
+    if (options.outputFile.empty()) return Usage("render needs -o FILE.png");
+  }
+  const unsigned taken = OptionsTaken(options);
+  const std::string takerName =
+      subcommand == Subcommand::Render
+          ? "the " + std::string(RenderScreenName(*options.screen)) + " screen"
+          : name;
+  for (const ValueOption& option : kValueOptions) {
+    if ((options.*option.field).has_value() && (taken & option.bit) == 0) {
+      return Usage(takerName + " takes no " + std::string(option.name) + " option");
+    }
+  }
+  if (options.number) {
+    if (auto error = CheckRange("--number", *options.number, 1, kHighestNumber)) return error;
+  }
+  if (options.period) {
+    if (auto error = CheckRange("--period", *options.period, kFirstPeriod, LastPeriodOf(options))) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view SubcommandName(Subcommand subcommand) { return InfoOf(subcommand).name; }
+std::string_view RenderScreenName(RenderScreen screen) { return InfoOf(screen).name; }
+
+std::vector<RenderScreen> AllRenderScreens() {
+  std::vector<RenderScreen> screens;
+  for (const ScreenInfo& info : kScreens) screens.push_back(info.id);
+  return screens;
+}
+
+int LastPeriodOf(const ReportOptions& options) {
+  if (!options.subcommand) return kLastWindowPeriod;
+  switch (*options.subcommand) {
+    case Subcommand::Skipping:
+      return kWholeHistoryPeriod;
+    case Subcommand::Render:
+      return options.screen ? InfoOf(*options.screen).lastPeriod : kLastWindowPeriod;
+    case Subcommand::Frequency:
+    case Subcommand::Regression:
+    case Subcommand::Conjunction:
+    case Subcommand::Overdue:
+    case Subcommand::Chart:
+    case Subcommand::Trend:
+    case Subcommand::Dates:
+    case Subcommand::Export:
+    case Subcommand::Changes:
+    case Subcommand::Import:
+      return kLastWindowPeriod;
+  }
+  return kLastWindowPeriod;  // not reached: every subcommand is handled above
+}
+
+std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<std::string>& args) {
+  ReportOptions options;
+  bool historyGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg.size() > 1 && arg.front() == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      std::optional<std::string> inlineValue;
+      if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
+      // The next argument, unless it is the next option ("-1" is a value, "--to" is not).
+      auto takeValue = [&]() -> std::optional<std::string> {
+        if (inlineValue) return inlineValue;
+        if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) return args[++i];
+        return std::nullopt;
+      };
+      if (name == "--builtin") {
+        if (inlineValue) return Usage("--builtin takes no value");
+        if (historyGiven) return Usage("--builtin and --history cannot be used together");
+        options.source = HistorySource::Builtin;
+        historyGiven = true;
+        continue;
+      }
+      if (name == "--history" || name == "-o" || name == "--output") {
+        std::optional<std::string> value = takeValue();
+        if (!value || value->empty()) return Usage(name + " needs a FILE");
+        if (name == "--history") {
+          if (historyGiven) return Usage("--builtin and --history cannot be used together");
+          options.source = HistorySource::File;
+          options.historyFile = *value;
+          historyGiven = true;
+        } else {
+          if (!options.outputFile.empty()) return Usage("-o is given twice");
+          options.outputFile = *value;
+        }
+        continue;
+      }
+      const ValueOption* option = nullptr;
+      for (const ValueOption& candidate : kValueOptions) {
+        if (candidate.name == name) option = &candidate;
+      }
+      if (option == nullptr) return Usage("unknown option " + name + "; see --help");
+      std::optional<std::string> value = takeValue();
+      if (!value) return Usage(name + " needs a value");
+      if ((options.*option->field).has_value()) return Usage(name + " is given twice");
+      std::optional<int> parsed = WholeNumber(*value);
+      if (!parsed) return Usage(name + ": \"" + *value + "\" is not a whole number");
+      options.*option->field = parsed;
+      continue;
+    }
+    if (!options.subcommand) {
+      for (const SubcommandInfo& info : kSubcommands) {
+        if (info.name == arg) options.subcommand = info.id;
+      }
+      if (!options.subcommand) {
+        return Usage("unknown subcommand \"" + arg + "\"; one of " + SubcommandList());
+      }
+    } else if (*options.subcommand == Subcommand::Import && options.importFile.empty()) {
+      options.importFile = arg;
+    } else if (*options.subcommand == Subcommand::Render && !options.screen) {
+      for (const ScreenInfo& info : kScreens) {
+        if (info.name == arg) options.screen = info.id;
+      }
+      if (!options.screen) return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
+    } else {
+      return Usage("unexpected argument \"" + arg + "\"");
+    }
+  }
+  if (options.help) return options;
+  if (auto error = CheckParsed(options)) return *error;
+  return options;
+}
+
+std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int totalDraws) {
+  if (!options.subcommand) return std::nullopt;
+  const int latest = totalDraws - 1;
+  switch (*options.subcommand) {
+    case Subcommand::Chart:
+      if (options.to) return CheckRange("--to", *options.to, 0, latest);
+      return std::nullopt;
+    case Subcommand::Trend:
+      if (options.from) return CheckRange("--from", *options.from, 0, latest);
+      return std::nullopt;
+    case Subcommand::Dates: {
+      // Up to the next draw, which has a date but no numbers yet.
+      if (options.from) {
+        if (auto error = CheckRange("--from", *options.from, 0, totalDraws)) return error;
+      }
+      if (options.to) {
+        if (auto error = CheckRange("--to", *options.to, options.from.value_or(0), totalDraws)) {
+          return error;
+        }
+      }
+      return std::nullopt;
+    }
+    case Subcommand::Render: {
+      if (!options.index || !options.screen) return std::nullopt;
+      switch (InfoOf(*options.screen).indexKind) {
+        case IndexKind::None:
+          return std::nullopt;
+        case IndexKind::StoredDraw:
+          return CheckRange("--index", *options.index, 0, latest);
+        case IndexKind::EntryRow:
+          return CheckRange("--index", *options.index, totalDraws - kLatestRow, totalDraws);
+      }
+      return std::nullopt;
+    }
+    case Subcommand::Frequency:
+    case Subcommand::Regression:
+    case Subcommand::Conjunction:
+    case Subcommand::Overdue:
+    case Subcommand::Skipping:
+    case Subcommand::Export:
+    case Subcommand::Changes:
+    case Subcommand::Import:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string GeneralHelp() {
+  std::string text =
+      "Usage: lotto-report SUBCOMMAND [OPTIONS]\n"
+      "The figures of the Lotto 6/49 Analyzer's screens as CSV (a header row, then one row a\n"
+      "line), the draws exported and imported, the change log, and each screen as an image.\n"
+      "\nSubcommands:\n";
+  for (const SubcommandInfo& info : kSubcommands) {
+    text += "  " + std::string(info.usage) + "\n";
+  }
+  text += "\n";
+  text += kSharedOptionsHelp;
+  text += "\nlotto-report SUBCOMMAND --help tells more of each.\n";
+  return text;
+}
+
+std::string SubcommandHelp(Subcommand subcommand) {
+  const SubcommandInfo& info = InfoOf(subcommand);
+  return "Usage: lotto-report " + std::string(info.usage) + " [OPTIONS]\n" +
+         std::string(info.text) + "\n" + kSharedOptionsHelp;
+}
+
+}  // namespace lotto

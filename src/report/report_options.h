@@ -1,0 +1,99 @@
+#pragma once
+// The command line of lotto-report: a subcommand, its options and the options every subcommand
+// shares (which history, where the output goes). Parsing checks what needs no history: the
+// names, the whole-number values, the number and period ranges and which option a subcommand
+// takes. Index ranges depend on the history and are checked once it is loaded
+// (CheckIndexOptions). A failure is one line for standard error and exit code 2.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace lotto {
+
+inline constexpr const char* kReportProgram = "lotto-report";
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitDataError = 1;
+inline constexpr int kExitUsageError = 2;
+
+struct ReportError {
+  int exitCode = kExitUsageError;
+  std::string message;  // one line, without the program name
+};
+
+inline ReportError DataError(std::string message) {
+  return ReportError{kExitDataError, std::move(message)};
+}
+
+enum class Subcommand {
+  Frequency,
+  Regression,
+  Conjunction,
+  Overdue,
+  Skipping,
+  Chart,
+  Trend,
+  Dates,
+  Export,
+  Changes,
+  Import,
+  Render,
+};
+
+// The screens `render` draws, by the names the command line gives them.
+enum class RenderScreen {
+  Main,
+  Frequency,
+  Regression,
+  Conjunction,
+  Overdue,
+  Patterns,
+  Skipping,
+  Random,
+  ChartDate,
+  EntryDate,
+  GraphDate,
+  Chart,
+  Trend,
+  Entry,
+};
+
+enum class HistorySource {
+  Saved,    // the user's saved history when there is one, else the built-in one
+  File,     // --history FILE
+  Builtin,  // --builtin
+};
+
+struct ReportOptions {
+  std::optional<Subcommand> subcommand;  // none: the general help
+  bool help = false;
+  HistorySource source = HistorySource::Saved;
+  std::string historyFile;
+  std::string outputFile;  // empty: standard output
+  std::optional<int> number, period, index, from, to;
+  std::string importFile;
+  std::optional<RenderScreen> screen;
+};
+
+// args without the program name.
+std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<std::string>& args);
+
+// The ranges of --index, --from and --to for a history of totalDraws draws.
+std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int totalDraws);
+
+// What `lotto-report --help` and `lotto-report SUBCOMMAND --help` print.
+std::string GeneralHelp();
+std::string SubcommandHelp(Subcommand subcommand);
+
+std::string_view SubcommandName(Subcommand subcommand);
+std::string_view RenderScreenName(RenderScreen screen);
+std::vector<RenderScreen> AllRenderScreens();
+
+// The period range a subcommand or screen takes: 1 to 5 for the recent periods, 1 to 6 where
+// the whole history is a period too.
+int LastPeriodOf(const ReportOptions& options);
+
+}  // namespace lotto

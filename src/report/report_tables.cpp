@@ -1,0 +1,153 @@
+#include "report/report_tables.h"
+
+#include <cmath>
+#include <optional>
+
+#include "data/draw_calendar.h"
+#include "screens/dated/frequency_chart_window.h"
+#include "screens/dated/trend_graph_window.h"
+#include "screens/recent/conjunction_window.h"
+#include "screens/recent/frequency_window.h"
+#include "screens/recent/overdue_window.h"
+#include "screens/recent/regression_window.h"
+#include "screens/recent/skipping_window.h"
+
+namespace lotto {
+namespace {
+
+// Regression and chance figures carry six places; the overdue rating two, as the bar shows it.
+constexpr int kFigurePlaces = 6;
+constexpr int kRatingPlaces = 2;
+constexpr double kDrawChance = static_cast<double>(kNumbersPerDraw) / kHighestNumber;
+
+std::string Decimal(double value) { return DecimalField(value, kFigurePlaces); }
+std::string Decimal(const std::optional<double>& value) {
+  return value ? Decimal(*value) : std::string();
+}
+
+CsvTable CountsAgainstChance(const std::array<int, 50>& counts, int draws) {
+  CsvTable table{{"number", "count", "expected", "z"}, {}};
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    const ChanceFigures chance = ChanceOf(counts[n], draws);
+    table.rows.push_back({std::to_string(n), std::to_string(counts[n]), Decimal(chance.expected),
+                          Decimal(chance.z)});
+  }
+  return table;
+}
+
+}  // namespace
+
+ChanceFigures ChanceOf(int count, int draws) {
+  ChanceFigures figures;
+  figures.expected = draws * kDrawChance;
+  const double deviation = std::sqrt(draws * kDrawChance * (1.0 - kDrawChance));
+  if (deviation > 0.0) figures.z = (count - figures.expected) / deviation;
+  return figures;
+}
+
+CsvTable FrequencyTable(const TwoYearWindow& window, int period) {
+  const FrequencyFigures figures = ComputeFrequencyFigures(window, period);
+  return CountsAgainstChance(figures.Counts, PeriodLength[period]);
+}
+
+CsvTable RegressionTable(const TwoYearWindow& window, int number) {
+  const RegressionFigures figures = ComputeRegressionFigures(window, number);
+  CsvTable table{{"period", "factor", "correlation", "determination", "frequency"}, {}};
+  for (int period = kFirstPeriod; period <= kLastWindowPeriod; ++period) {
+    const RegressionFit& fit = figures.Fits[period];
+    table.rows.push_back({std::to_string(period), Decimal(fit.Factor), Decimal(fit.Correlation),
+                          Decimal(fit.DeterminationPercent), Decimal(fit.FrequencyPercent)});
+  }
+  return table;
+}
+
+CsvTable ConjunctionTable(const TwoYearWindow& window, int number, int period) {
+  const ConjunctionFigures figures = ComputeConjunctionFigures(window, number, period);
+  CsvTable table{{"number", "count"}, {}};
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    if (n != number) table.rows.push_back({std::to_string(n), std::to_string(figures.Counts[n])});
+  }
+  table.rows.push_back({"drawn", std::to_string(figures.DrawnCount)});
+  return table;
+}
+
+CsvTable OverdueTable(const TwoYearWindow& window) {
+  const OverdueFigures figures = ComputeOverdueFigures(window);
+  CsvTable table{{"number", "score", "rating"}, {}};
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    table.rows.push_back({std::to_string(n), Decimal(figures.Scores[n]),
+                          DecimalField(figures.RatingOf(n), kRatingPlaces)});
+  }
+  return table;
+}
+
+CsvTable SkippingTable(const DrawHistory& history, int number, int period) {
+  const SkippingCounts counts =
+      CountGaps(history.Archive(), number, PeriodSizeOf(period), history.TotalDraws() - 1);
+  CsvTable table{{"gap", "count"}, {}};
+  for (int gap = 0; gap < kGapCells; ++gap) {
+    const std::string label =
+        gap == kOpenEndedGap ? std::to_string(gap) + "+" : std::to_string(gap);
+    table.rows.push_back({label, std::to_string(counts.GapCounts[gap])});
+  }
+  return table;
+}
+
+CsvTable ChartTable(const DrawHistory& history, int toIndex) {
+  const ChartFigures figures = ComputeChartFigures(history.Archive(), toIndex);
+  return CountsAgainstChance(figures.Counts, toIndex + 1);
+}
+
+CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex) {
+  const TrendFigures figures = ComputeTrendFigures(history.Archive(), number, fromIndex);
+  CsvTable table{{"x", "y"}, {}};
+  table.rows.push_back(
+      {std::to_string(kTrendStartX), std::to_string(static_cast<int>(kTrendStartLevel))});
+  for (const TrendPoint& point : figures.Points) {
+    table.rows.push_back({std::to_string(point.x), std::to_string(point.y)});
+  }
+  return table;
+}
+
+CsvTable DatesTable(int fromIndex, int toIndex) {
+  CsvTable table{{"index", "date"}, {}};
+  for (int index = fromIndex; index <= toIndex; ++index) {
+    table.rows.push_back({std::to_string(index), DrawDateField(index)});
+  }
+  return table;
+}
+
+CsvTable ExportTable(const DrawHistory& history) {
+  CsvTable table{ExportHeader(), {}};
+  for (int index = 0; index < history.TotalDraws(); ++index) {
+    CsvRow row{std::to_string(index), DrawDateField(index)};
+    for (auto value : history.ArchiveDraw(index)) row.push_back(std::to_string(value));
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+CsvTable ChangesTable(const std::vector<ChangeRecord>& changes) {
+  CsvTable table{{"time", "index", "old", "new"}, {}};
+  for (const ChangeRecord& change : changes) {
+    table.rows.push_back({change.time, std::to_string(change.drawIndex),
+                          change.old ? NumberList(*change.old) : std::string(),
+                          NumberList(change.numbers)});
+  }
+  return table;
+}
+
+CsvRow ExportHeader() { return {"index", "date", "n1", "n2", "n3", "n4", "n5", "n6"}; }
+
+std::string DrawDateField(int index) { return DrawDateText(DrawDateOf(index), kDateSeparator); }
+
+std::string NumberList(const Draw& draw) {
+  std::string list;
+  for (auto value : draw) {
+    if (!list.empty()) list += ' ';
+    list += std::to_string(value);
+  }
+  return list;
+}
+
+}  // namespace lotto

@@ -1,0 +1,45 @@
+#pragma once
+// The rows of each figure subcommand, made from the same functions the screens paint from:
+// nothing here counts or fits on its own. Only the comparison with chance (the expected count
+// and its distance in standard deviations) is the report's own, since no screen shows it.
+
+#include <string>
+#include <vector>
+
+#include "data/draw_history.h"
+#include "data/history_store.h"
+#include "data/two_year_window.h"
+#include "report/csv.h"
+
+namespace lotto {
+
+// A count of draws that hold a number, against what chance alone gives: each draw holds a
+// given number with probability 6/49, so over n draws the count is binomial with mean n p and
+// standard deviation sqrt(n p (1 - p)).
+struct ChanceFigures {
+  double expected = 0.0;
+  double z = 0.0;  // (count - expected) / standard deviation; 0 for no draws
+};
+ChanceFigures ChanceOf(int count, int draws);
+
+CsvTable FrequencyTable(const TwoYearWindow& window, int period);
+CsvTable RegressionTable(const TwoYearWindow& window, int number);
+CsvTable ConjunctionTable(const TwoYearWindow& window, int number, int period);
+CsvTable OverdueTable(const TwoYearWindow& window);
+CsvTable SkippingTable(const DrawHistory& history, int number, int period);
+CsvTable ChartTable(const DrawHistory& history, int toIndex);
+CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex);
+// Indices from..to, each dated by the draw calendar; to may be the next draw.
+CsvTable DatesTable(int fromIndex, int toIndex);
+CsvTable ExportTable(const DrawHistory& history);
+// The change log, the numbers as space-separated lists; "old" empty for a draw added.
+CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
+
+// The header of the export format, which import accepts as its first line.
+CsvRow ExportHeader();
+// The date of a draw as the date screens write it: "Saturday November  5, 1983".
+std::string DrawDateField(int index);
+// Numbers as a space-separated list: "4 9 17 20 43 44".
+std::string NumberList(const Draw& draw);
+
+}  // namespace lotto

@@ -1,0 +1,122 @@
+// The command line: every kind of bad option is one line on standard error that names the
+// option and what is allowed, with exit code 2 and nothing on standard output; --help works for
+// the program and for every subcommand.
+#include "report/report_options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "report_run.h"
+
+namespace lotto::test {
+namespace {
+
+TEST(ReportOptions, BadOptionsNameTheOptionAndTheRange) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> said;  // what the message must hold
+  };
+  const Row rows[] = {
+      {"period past the recent ones", {"frequency", "--period", "6"}, {"--period", "1 to 5"}},
+      {"period 0", {"conjunction", "--period=0"}, {"--period", "1 to 5"}},
+      {"skipping has six periods", {"skipping", "--period", "7"}, {"--period", "1 to 6"}},
+      {"number 0", {"regression", "--number", "0"}, {"--number", "1 to 49"}},
+      {"number 50", {"skipping", "--number", "50"}, {"--number", "1 to 49"}},
+      {"a number too long for any int",
+       {"trend", "--number", "99999999999999999999"},
+       {"--number", "1 to 49"}},
+      {"not a number", {"conjunction", "--number", "seven"}, {"--number", "not a whole number"}},
+      {"trailing text", {"conjunction", "--number", "7x"}, {"--number", "not a whole number"}},
+      {"missing value", {"regression", "--number"}, {"--number", "needs a value"}},
+      {"chart past the latest draw", {"chart", "--to", "1017"}, {"--to", "0 to 1016"}},
+      {"trend before the first draw", {"trend", "--from", "-1"}, {"--from", "0 to 1016"}},
+      {"dates past the next draw", {"dates", "--to", "1018"}, {"--to", "0 to 1017"}},
+      {"dates backwards", {"dates", "--from", "10", "--to", "9"}, {"--to", "10 to 1017"}},
+      {"render a stored draw",
+       {"render", "chart-date", "--index", "1017", "-o", "x.png"},
+       {"--index", "0 to 1016"}},
+      {"render an entry outside the window",
+       {"render", "entry", "--index", "808", "-o", "x.png"},
+       {"--index", "809 to 1017"}},
+      {"render skipping period",
+       {"render", "skipping", "--period", "7", "-o", "x.png"},
+       {"--period", "1 to 6"}},
+      {"option the subcommand does not take",
+       {"frequency", "--number", "3"},
+       {"frequency", "--number"}},
+      {"option the screen does not take",
+       {"render", "overdue", "--number", "3", "-o", "x.png"},
+       {"overdue screen", "--number"}},
+      {"unknown option", {"frequency", "--colour", "red"}, {"--colour"}},
+      {"unknown subcommand", {"histogram"}, {"histogram", "frequency"}},
+      {"no subcommand", {}, {"subcommand"}},
+      {"unknown screen", {"render", "settings", "-o", "x.png"}, {"settings", "chart-date"}},
+      {"render without a screen", {"render", "-o", "x.png"}, {"SCREEN"}},
+      {"render without a file", {"render", "main"}, {"-o"}},
+      {"import without a file", {"import"}, {"FILE"}},
+      {"import into the built-in history", {"import", "x.csv", "--builtin"}, {"--builtin"}},
+      {"two histories", {"export", "--builtin", "--history", "x"}, {"--builtin", "--history"}},
+      {"an option twice", {"skipping", "--number", "3", "--number", "4"}, {"--number", "twice"}},
+      {"an extra argument", {"overdue", "now"}, {"now"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = row.args;
+    // The built-in history, unless the line names one itself.
+    const bool namesHistory = std::find(args.begin(), args.end(), "--builtin") != args.end() ||
+                              std::find(args.begin(), args.end(), "--history") != args.end();
+    if (!namesHistory && !args.empty()) args.push_back("--builtin");
+    const ReportRun run = RunInProcess(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.rfind("lotto-report: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+    for (const std::string& part : row.said) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << " in: " << run.err;
+    }
+  }
+}
+
+TEST(ReportOptions, ValuesInEitherFormAndOptionsAnywhere) {
+  auto parsed = ParseReportOptions({"--builtin", "conjunction", "--period=3", "--number", "17"});
+  ASSERT_TRUE(std::holds_alternative<ReportOptions>(parsed));
+  const ReportOptions& options = std::get<ReportOptions>(parsed);
+  EXPECT_EQ(options.subcommand, Subcommand::Conjunction);
+  EXPECT_EQ(options.source, HistorySource::Builtin);
+  EXPECT_EQ(options.period, 3);
+  EXPECT_EQ(options.number, 17);
+}
+
+TEST(ReportOptions, HelpForTheProgramAndEverySubcommand) {
+  const ReportRun general = RunInProcess({"--help"});
+  EXPECT_EQ(general.exitCode, 0);
+  EXPECT_EQ(general.err, "");
+  const char* subcommands[] = {"frequency", "regression", "conjunction", "overdue",
+                               "skipping",  "chart",      "trend",       "dates",
+                               "export",    "changes",    "import",      "render"};
+  for (const char* name : subcommands) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(general.out.find(std::string("  ") + name), std::string::npos);
+    const ReportRun help = RunInProcess({name, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind(std::string("Usage: lotto-report ") + name, 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--history FILE"), std::string::npos);
+  }
+  // Help needs no history, so a bad one does not stand in its way.
+  EXPECT_EQ(RunInProcess({"export", "--history", "/nonexistent/x", "--help"}).exitCode, 0);
+}
+
+TEST(ReportOptions, EveryScreenHasAName) {
+  std::vector<std::string> names;
+  for (RenderScreen screen : AllRenderScreens()) names.emplace_back(RenderScreenName(screen));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"main", "frequency", "regression", "conjunction", "overdue",
+                                      "patterns", "skipping", "random", "chart-date", "entry-date",
+                                      "graph-date", "chart", "trend", "entry"}));
+}
+
+}  // namespace
+}  // namespace lotto::test
