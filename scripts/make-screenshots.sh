@@ -14,7 +14,7 @@ mkdir -p "$out"
 shot() {
   local name="$1"
   shift
-  "$report" render "$@" --builtin -o "$out/$name.png"
+  "$report" render "$@" --builtin --window -o "$out/$name.png"
   echo "$out/$name.png"
 }
 

@@ -106,7 +106,8 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
 
 int RunRender(const ReportEnvironment& environment, const ReportOptions& options,
               const DrawHistory& history) {
-  const RenderRequest request{*options.screen, options.number, options.period, options.index};
+  const RenderRequest request{*options.screen, options.number, options.period, options.index,
+                              options.wholeWindow};
   auto rendered = RenderScreenImage(history, request);
   if (auto* error = std::get_if<ReportError>(&rendered)) return Fail(environment, *error);
   if (auto problem = WritePngAtomically(options.outputFile, std::get<QImage>(rendered))) {

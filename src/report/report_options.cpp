@@ -81,14 +81,15 @@ constexpr std::array<SubcommandInfo, 12> kSubcommands{{
      "be the draw's date. Any other row stops the import with its line number, and nothing\n"
      "is written. The new draws and their change log rows are saved in one transaction.\n"},
     {Subcommand::Render, "render", kNumberOption | kPeriodOption | kIndexOption,
-     "render SCREEN -o FILE.png [--number N] [--period P] [--index I]",
+     "render SCREEN -o FILE.png [--number N] [--period P] [--index I] [--window]",
      "Draws one screen as the program shows it and writes its client area as a PNG image.\n"
      "SCREEN is one of main, frequency, regression, conjunction, overdue, patterns, skipping,\n"
      "random, chart-date, entry-date, graph-date, chart, trend, entry. --number picks the\n"
      "tested number (regression, conjunction, patterns, skipping, trend), --period the period\n"
      "(frequency, conjunction 1 to 5; skipping 1 to 6) and --index the selected draw of the\n"
      "date screens and the screens they open (chart-date, graph-date, chart, trend: 0 to the\n"
-     "latest; entry-date, entry: the latest 208 draws and the next one).\n"},
+     "latest; entry-date, entry: the latest 208 draws and the next one). --window draws the\n"
+     "whole window, menu bar and push buttons included, instead of the client area alone.\n"},
 }};
 
 enum class IndexKind { None, StoredDraw, EntryRow };
@@ -226,6 +227,9 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (subcommand == Subcommand::Import && !options.outputFile.empty()) {
     return Usage("import takes no -o option: it writes to the saved history");
   }
+  if (options.wholeWindow && subcommand != Subcommand::Render) {
+    return Usage("--window is an option of render only");
+  }
   if (subcommand == Subcommand::Render) {
     if (!options.screen) return Usage("render needs a SCREEN: one of " + ScreenList());
     if (options.outputFile.empty()) return Usage("render needs -o FILE.png");
@@ -309,6 +313,11 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
         if (historyGiven) return Usage("--builtin and --history cannot be used together");
         options.source = HistorySource::Builtin;
         historyGiven = true;
+        continue;
+      }
+      if (name == "--window") {
+        if (inlineValue) return Usage("--window takes no value");
+        options.wholeWindow = true;
         continue;
       }
       if (name == "--history" || name == "-o" || name == "--output") {

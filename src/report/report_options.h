@@ -76,6 +76,7 @@ struct ReportOptions {
   std::optional<int> number, period, index, from, to;
   std::string importFile;
   std::optional<RenderScreen> screen;
+  bool wholeWindow = false;  // render: the whole window with menu bar and buttons
 };
 
 // args without the program name.

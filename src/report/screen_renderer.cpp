@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <QWidget>
+
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "platform/qt/qt_host.h"
@@ -97,7 +99,12 @@ class ProgramSession {
 
   SelectionState& Selection() { return app_.State().selection; }
   int TotalDraws() { return app_.State().TotalDraws(); }
-  QImage Image() { return host_.ClientImage(); }
+  QImage Image(bool wholeWindow) {
+    QImage client = host_.ClientImage();
+    if (!wholeWindow) return client;
+    host_.ClientWidget()->repaint();
+    return host_.FrameWidget()->grab().toImage();
+  }
 
   // A push button of the top window, or else an item of its menu.
   std::optional<ReportError> Do(int command) {
@@ -214,7 +221,7 @@ std::variant<QImage, ReportError> RenderScreenImage(const DrawHistory& history,
       result = *error;
     } else {
       // The picture first: a click on the chart becomes the tested number in the paint.
-      QImage image = session.Image();
+      QImage image = session.Image(request.wholeWindow);
       if (auto failed = CheckReached(session, request, route)) {
         result = *failed;
       } else {

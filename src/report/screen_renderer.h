@@ -20,9 +20,10 @@ struct RenderRequest {
   std::optional<int> number;  // the tested number, 1 to 49
   std::optional<int> period;  // the selected period
   std::optional<int> index;   // the selected draw of the date screens
+  bool wholeWindow = false;   // the menu bar and push buttons too, not only the client area
 };
 
-// The 638 x 440 client area as the program draws it, or why the screen could not be reached.
+// The 638 x 440 client area as the program draws it (or the whole window), or why the screen could not be reached.
 std::variant<QImage, ReportError> RenderScreenImage(const DrawHistory& history,
                                                     const RenderRequest& request);
 

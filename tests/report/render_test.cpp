@@ -108,3 +108,30 @@ TEST(RenderScreen, ClickedNumbersShowInYellow) {
 
 }  // namespace
 }  // namespace lotto::test
+
+namespace lotto::test {
+namespace {
+
+// The whole window holds the client area below the menu bar, with the push buttons over it.
+TEST(RenderScreen, TheWholeWindowShowsTheMenuBarAndTheButtons) {
+  const QImage client = Render({RenderScreen::Frequency, {}, 5, {}});
+  const QImage window = Render({RenderScreen::Frequency, {}, 5, {}, true});
+  ASSERT_EQ(window.width(), client.width());
+  const int menuHeight = window.height() - client.height();
+  ASSERT_GT(menuHeight, 10);
+  // The chart is the same below the menu bar, down to the buttons' row.
+  for (int y = 0; y < 395; y += 7) {
+    for (int x = 0; x < client.width(); x += 5) {
+      ASSERT_EQ(PixelAt(window, x, y + menuHeight), PixelAt(client, x, y)) << x << "," << y;
+    }
+  }
+  // A push button covers the light grey of the client area under it.
+  bool differs = false;
+  for (int x = 20; x < 100 && !differs; ++x) {
+    differs = PixelAt(window, x, 415 + menuHeight) != PixelAt(client, x, 415);
+  }
+  EXPECT_TRUE(differs);
+}
+
+}  // namespace
+}  // namespace lotto::test
