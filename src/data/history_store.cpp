@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "data/builtin_history.h"
@@ -241,9 +243,21 @@ std::optional<StoreError> CheckHeader(sqlite3* db) {
   if (version.Value() != kHistorySchemaVersion) {
     return Damage("its format " + std::to_string(version.Value()) + " is not known");
   }
+  return std::nullopt;
+}
+
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// SQLite's quick check of the whole file: its structure, and every NOT NULL and CHECK. With
+// `busy` given, a read lock that cannot be had at once sets it instead of being a problem.
+std::optional<StoreError> QuickCheck(sqlite3* db, bool* busy = nullptr) {
   Statement check(db, "PRAGMA quick_check");
-  if (!check.Prepared()) return SqliteError(KindOfCode(check.Code()), db, check.Code());
-  if (check.Step() != SQLITE_ROW) return SqliteError(KindOfCode(check.Code()), db, check.Code());
+  const int code = check.Prepared() ? check.Step() : check.Code();
+  if (busy != nullptr && IsBusy(code)) {
+    *busy = true;
+    return std::nullopt;
+  }
+  if (code != SQLITE_ROW) return SqliteError(KindOfCode(code), db, code);
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
   if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
     return Damage(std::string("the database check found damage (") +
@@ -292,13 +306,73 @@ StoreResult<std::vector<Draw>> ReadDraws(sqlite3* db) {
   return archive;
 }
 
-StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db) {
+// The quick check on a connection of its own, in a thread of its own, so that it runs while the
+// draws are read: on a long history each takes about as long as the other. It starts while the
+// reading connection holds its read lock, which keeps every writer from committing until both
+// are done, so the two see the same file. When it cannot take its own read lock at once (a
+// writer already waits for the reader to finish) it does not wait, since the writer would wait
+// for the reader and the reader for it: the reader then runs the check itself after reading.
+class QuickCheckBeside {
+ public:
+  explicit QuickCheckBeside(fs::path file) : file_(std::move(file)) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      checkOnReader_ = true;
+    }
+  }
+  ~QuickCheckBeside() {
+    if (thread_.joinable()) thread_.join();
+  }
+  QuickCheckBeside(const QuickCheckBeside&) = delete;
+  QuickCheckBeside& operator=(const QuickCheckBeside&) = delete;
+
+  // What the check found. `reader` runs it when it could not run beside the reading, or when
+  // the file was replaced since the reader opened it, so that the check may have seen another.
+  std::optional<StoreError> Result(sqlite3* reader) {
+    if (thread_.joinable()) thread_.join();
+    int moved = 0;
+    sqlite3_file_control(reader, "main", SQLITE_FCNTL_HAS_MOVED, &moved);
+    if (checkOnReader_ || moved != 0) return QuickCheck(reader);
+    return problem_;
+  }
+
+ private:
+  void Run() {
+    // Opened for writing although it only reads: on a read-only connection the quick check
+    // leaves out the CHECK constraints.
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (opened != SQLITE_OK) {
+      checkOnReader_ = true;
+      return;
+    }
+    Configure(db.get(), 0);
+    if (Exec(db.get(), "BEGIN") != SQLITE_OK) {
+      checkOnReader_ = true;
+      return;
+    }
+    problem_ = QuickCheck(db.get(), &checkOnReader_);
+    Exec(db.get(), "ROLLBACK");
+  }
+
+  fs::path file_;
+  std::optional<StoreError> problem_;
+  bool checkOnReader_ = false;
+  std::thread thread_;
+};
+
+StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file) {
   // One read transaction, so that every check sees the same file.
   const int begin = Exec(db, "BEGIN");
   if (begin != SQLITE_OK) return SqliteError(KindOfCode(begin), db, begin);
   TransactionGuard transaction(db);
   if (auto problem = CheckHeader(db)) return *problem;
+  QuickCheckBeside check(file);
   auto archive = ReadDraws(db);
+  if (auto problem = check.Result(db)) return *problem;
   if (!archive) return archive.Error();
   const std::size_t count = archive.Value().size();
   if (count < static_cast<std::size_t>(kRingSize)) {
@@ -500,7 +574,7 @@ StoreResult<std::optional<DrawHistory>> HistoryStore::Load() {
     checked = opened.Error();
   } else {
     db = std::move(opened.Value());
-    checked = ReadCheckedHistory(db.get());
+    checked = ReadCheckedHistory(db.get(), file_);
     if (checked) {
       if (auto problem = SetDurability(db.get())) checked = *problem;
     }

@@ -464,6 +464,48 @@ TEST_F(StoreFixture, FilesThatFailTheStartUpCheckAreLeftAloneAndKeptAsideAtTheNe
   }
 }
 
+// The quick check runs beside the reading of the draws, on a connection of its own: it must
+// still cover the whole file, and neither it nor the reading may wait for another program that
+// merely reads or prepares a change.
+TEST_F(StoreFixture, TheStartUpCheckCoversPagesTheDrawsDoNotUse) {
+  WriteOurFile(file);
+  std::string rootPage;
+  {
+    RawDatabase raw(file);
+    rootPage = raw.Text("SELECT rootpage FROM sqlite_schema WHERE name = 'change_log'");
+    ASSERT_EQ(raw.Text("SELECT count(*) FROM draws"), "1017");
+  }
+  // An impossible page type on the change log's first page; the draws stay readable.
+  std::string bytes = ReadBytes(file);
+  bytes[static_cast<std::size_t>(std::stoi(rootPage) - 1) * 4096] = '\xff';
+  WriteBytes(file, bytes);
+
+  StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
+  ASSERT_TRUE(startup.message.has_value());
+  EXPECT_NE(startup.message->find("the database check found damage"), std::string::npos)
+      << *startup.message;
+  EXPECT_EQ(startup.history.Archive(), BuiltinHistory().Archive());
+  EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+TEST_F(StoreFixture, StartUpReadsBesideAReaderAndAnUncommittedChange) {
+  WriteOurFile(file);
+  const DrawHistory saved = Restart(file);
+  RawDatabase reader(file);
+  ASSERT_EQ(reader.Exec("BEGIN"), SQLITE_OK);
+  ASSERT_EQ(reader.Text("SELECT count(*) FROM draws"), "1017");
+  RawDatabase writer(file);
+  ASSERT_EQ(writer.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  ASSERT_EQ(writer.Exec("UPDATE draws SET n1 = 40, n2 = 41, n3 = 42, n4 = 43, n5 = 44, n6 = 45 "
+                        "WHERE draw_index = 5"),
+            SQLITE_OK);
+
+  const DrawHistory restarted = Restart(file);
+  EXPECT_EQ(restarted.Archive(), saved.Archive());
+  writer.Exec("ROLLBACK");
+  reader.Exec("ROLLBACK");
+}
+
 TEST_F(StoreFixture, AnEarlierSetAsideFileIsNeverOverwritten) {
   fs::create_directories(file.parent_path());
   for (int round = 1; round <= 2; ++round) {
