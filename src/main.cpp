@@ -1,9 +1,11 @@
 // Start-up: one copy at a time, the saved draws (or the built-in ones), the application object
 // over the Qt frame, the event loop.
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/analyzer_app.h"
@@ -22,6 +24,22 @@ std::filesystem::path SavedHistoryFile() {
   return lotto::HistoryFileIn(QFile::encodeName(folder).toStdString());
 }
 
+// Ends the program once the watched widget has been painted for the first time. Only for
+// start-up and memory measurements (bench/run-benchmarks.sh), which set
+// LOTTO_QUIT_AFTER_FIRST_PAINT; without that variable nothing is watched.
+class QuitAfterFirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      // Queued, so that the paint under way and its flush to the screen finish first; the
+      // process then ends at once, without its teardown, so that a measured run ends there.
+      QTimer::singleShot(0, [] { std::_Exit(0); });
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +54,10 @@ int main(int argc, char** argv) {
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);
   host.SetEvents(&app);
+  QuitAfterFirstPaint quitAfterFirstPaint;
+  if (qEnvironmentVariableIsSet("LOTTO_QUIT_AFTER_FIRST_PAINT")) {
+    host.ClientWidget()->installEventFilter(&quitAfterFirstPaint);
+  }
   app.Start();
   // A saved file that could not be used is reported once the main window is on the screen.
   if (startup.message) {
