@@ -1,6 +1,6 @@
 // Texts shaped once and drawn from the store look exactly as Qt draws them directly, on a fresh
-// canvas and on a later one that finds them already shaped; lines walked pixel by pixel keep
-// their pixels when drawn in one batch, also at a device pixel ratio of 2.
+// canvas and on a later one that finds them already shaped; lines walked pixel by pixel and box
+// outlines keep their pixels when drawn in one batch, also at a device pixel ratio of 2.
 #include "platform/qt/shaped_texts.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +162,42 @@ TEST(QtCanvasLines, WalkedLinesKeepTheirPixelsWhenDrawnInOneBatch) {
       for (const auto& [x, y] : InkedDevicePixels(image)) {
         EXPECT_EQ(PixelAt(image, x, y), row.pen.colour);
       }
+    }
+  }
+}
+
+TEST(QtCanvasLines, ABoxOutlineIsItsFourEdges) {
+  struct Row {
+    const char* name;
+    int left, top, right, bottom, width;
+  };
+  const Row rows[] = {
+      {"thin", 2, 3, 9, 8, 1},
+      {"wide pen", 3, 3, 10, 9, 3},
+      {"two pixels high", 1, 5, 10, 7, 1},
+  };
+  for (const int ratio : {1, 2}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + " at ratio " + std::to_string(ratio));
+      const Pen pen{PenStyle::Solid, row.width, kBlue};
+      QImage box = Paper(14, 14, ratio);
+      {
+        QtCanvas canvas(box);
+        canvas.Rectangle(row.left, row.top, row.right, row.bottom, pen, std::nullopt);
+      }
+      QImage edges = Paper(14, 14, ratio);
+      {
+        QtCanvas canvas(edges);
+        const int lastX = row.right - 1;
+        const int lastY = row.bottom - 1;
+        canvas.MoveTo(row.left, row.top);
+        canvas.LineTo(lastX, row.top, pen);
+        canvas.LineTo(lastX, lastY, pen);
+        canvas.LineTo(row.left, lastY, pen);
+        canvas.LineTo(row.left, row.top, pen);
+      }
+      EXPECT_FALSE(InkedDevicePixels(box).empty());
+      EXPECT_EQ(box, edges);
     }
   }
 }

@@ -57,12 +57,21 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom, const Pen& pe
   // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
   const int lastX = right - 1;
   const int lastY = bottom - 1;
-  const Pen solid{PenStyle::Solid, pen.width, pen.colour};
-  Segment(left, top, lastX, top, solid);
-  Segment(lastX, top, lastX, lastY, solid);
-  Segment(lastX, lastY, left, lastY, solid);
-  Segment(left, lastY, left, top, solid);
-  if (left == lastX || top == lastY) Stamp(lastX, lastY, pen.width, ToQColor(pen.colour));
+  // The four edges in one fill call, with the corner that a box one pixel wide or high leaves
+  // out: screens draw hundreds of small boxes.
+  const int width = pen.width < 1 ? 1 : pen.width;
+  stamps_.clear();
+  for (const QRect& edge :
+       {StraightRect(left, top, lastX, top, width), StraightRect(lastX, top, lastX, lastY, width),
+        StraightRect(lastX, lastY, left, lastY, width),
+        StraightRect(left, lastY, left, top, width)}) {
+    if (!edge.isEmpty()) stamps_.push_back(edge);
+  }
+  if (left == lastX || top == lastY) {
+    const QRect corner = StampRect(lastX, lastY, pen.width);
+    if (!corner.isEmpty()) stamps_.push_back(corner);
+  }
+  FillRects(stamps_, ToQColor(pen.colour));
 }
 
 void QtCanvas::Blit(int x, int y, const Image& image) {
@@ -82,17 +91,8 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
   const int width = pen.width < 1 ? 1 : pen.width;
   const bool dotted = pen.style == PenStyle::Dotted;
   if (!dotted && (x1 == x2 || y1 == y2)) {
-    // Straight solid lines in one fill: the span without its end point, widened about its centre.
-    const int low = width / 2;
-    if (y1 == y2) {
-      const int from = x1 <= x2 ? x1 : x2 + 1;
-      const int to = x1 <= x2 ? x2 - 1 : x1;
-      if (to >= from) painter_.fillRect(QRect(from, y1 - low, to - from + 1, width), colour);
-    } else {
-      const int from = y1 <= y2 ? y1 : y2 + 1;
-      const int to = y1 <= y2 ? y2 - 1 : y1;
-      if (to >= from) painter_.fillRect(QRect(x1 - low, from, width, to - from + 1), colour);
-    }
+    const QRect span = StraightRect(x1, y1, x2, y2, width);
+    if (!span.isEmpty()) painter_.fillRect(span, colour);
     return;
   }
   // Bresenham's walk, leaving out the end point; a dotted pen sets every other pixel. The pixels
@@ -121,6 +121,19 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
   FillRects(stamps_, colour);
 }
 
+QRect QtCanvas::StraightRect(int x1, int y1, int x2, int y2, int width) {
+  // The span without its end point, widened about its centre.
+  const int low = width / 2;
+  if (y1 == y2) {
+    const int from = x1 <= x2 ? x1 : x2 + 1;
+    const int to = x1 <= x2 ? x2 - 1 : x1;
+    return to >= from ? QRect(from, y1 - low, to - from + 1, width) : QRect();
+  }
+  const int from = y1 <= y2 ? y1 : y2 + 1;
+  const int to = y1 <= y2 ? y2 - 1 : y1;
+  return to >= from ? QRect(x1 - low, from, width, to - from + 1) : QRect();
+}
+
 QRect QtCanvas::StampRect(int x, int y, int width) {
   const int low = width / 2;
   return QRect(x - low, y - low, width, width);
@@ -132,10 +145,6 @@ void QtCanvas::FillRects(const std::vector<QRect>& rects, const QColor& colour) 
   painter_.setBrush(colour);
   painter_.drawRects(rects.data(), static_cast<int>(rects.size()));
   painter_.setBrush(Qt::NoBrush);
-}
-
-void QtCanvas::Stamp(int x, int y, int width, const QColor& colour) {
-  painter_.fillRect(StampRect(x, y, width), colour);
 }
 
 }  // namespace lotto

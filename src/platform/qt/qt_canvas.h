@@ -40,9 +40,11 @@ class QtCanvas : public Canvas {
  private:
   // A segment from (x1, y1) up to, but not including, (x2, y2).
   void Segment(int x1, int y1, int x2, int y2, const Pen& pen);
+  // The pixels of a horizontal or vertical solid segment of the pen's width; empty when the
+  // segment has no length.
+  static QRect StraightRect(int x1, int y1, int x2, int y2, int width);
   // The pen's square of its width, centred on (x, y).
   static QRect StampRect(int x, int y, int width);
-  void Stamp(int x, int y, int width, const QColor& colour);
   void FillRects(const std::vector<QRect>& rects, const QColor& colour);
 
   QImage& image_;
