@@ -1,0 +1,151 @@
+// The saved history on every bench history: the start-up load of its file (open, check, read
+// every draw), and one save of a corrected draw and of a new draw into it. Files are real SQLite
+// files in a fresh folder under the system's temporary folder (TMPDIR; on a RAM disk the saves'
+// flushes to the disk cost nothing), written by the store itself; each save is committed with
+// its full flush, as in the program.
+//
+// Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench_support.h"
+#include "data/history_store.h"
+
+namespace lotto::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Draw kFirstNumbers{3, 11, 19, 27, 35, 43};
+constexpr Draw kSecondNumbers{4, 12, 20, 28, 36, 44};
+
+// A folder of its own for one run, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lotto-store-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A saved file of each bench history, made once by the store's own first save (which writes
+// the whole archive): every Load reads it, every save run starts from a copy of it.
+struct SavedFile {
+  std::string name;
+  fs::path file;
+  DrawHistory history;  // what the file holds
+};
+
+std::optional<SavedFile> WriteSavedFile(const fs::path& folder, const NamedHistory& source,
+                                        std::string& error) {
+  SavedFile saved{source.name, HistoryFileIn(folder / source.name), source.history};
+  HistoryStore store(saved.file);
+  auto written = store.SaveDraw(saved.history, saved.history.TotalDraws(), kFirstNumbers);
+  if (!written) {
+    error = written.Error().reason;
+    return std::nullopt;
+  }
+  ApplyDrawChange(saved.history, saved.history.TotalDraws(), kFirstNumbers);
+  return saved;
+}
+
+void Load(benchmark::State& state, const SavedFile& saved) {
+  for (auto _ : state) {
+    HistoryStore store(saved.file);
+    auto loaded = store.Load();
+    if (!loaded || !loaded.Value()) return state.SkipWithError("the saved file did not load");
+    if (loaded.Value()->TotalDraws() != saved.history.TotalDraws()) {
+      return state.SkipWithError("the loaded history has the wrong length");
+    }
+  }
+}
+
+enum class SaveKind { Corrected, New };
+
+// One save per iteration into a copy of the file; the history in memory follows each save, as
+// the entry screen makes it, outside the timed part.
+void Save(benchmark::State& state, const SavedFile& saved, SaveKind kind) {
+  const fs::path file = saved.file.parent_path() / "copy.sqlite";
+  std::error_code error;
+  fs::copy_file(saved.file, file, fs::copy_options::overwrite_existing, error);
+  if (error) return state.SkipWithError(error.message().c_str());
+  DrawHistory history = saved.history;
+  HistoryStore store(file);
+  if (auto loaded = store.Load(); !loaded || !loaded.Value()) {
+    return state.SkipWithError("the saved file did not load");
+  }
+  for (auto _ : state) {
+    // A correction alternates between two sets so that every save changes the draw.
+    const int index = kind == SaveKind::Corrected ? history.TotalDraws() - 1 : history.TotalDraws();
+    const bool holdsFirst =
+        index < history.TotalDraws() && history.ArchiveDraw(index) == kFirstNumbers;
+    const Draw& numbers = holdsFirst ? kSecondNumbers : kFirstNumbers;
+    auto written = store.SaveDraw(history, index, numbers);
+    if (!written || written.Value() != SaveOutcome::Written) {
+      return state.SkipWithError(written ? "the save wrote nothing"
+                                         : written.Error().reason.c_str());
+    }
+    state.PauseTiming();
+    ApplyDrawChange(history, index, numbers);
+    state.ResumeTiming();
+  }
+}
+
+void RegisterStore(const SavedFile& saved) {
+  benchmark::RegisterBenchmark(("Store/Load/" + saved.name).c_str(), Load, std::cref(saved))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Store/SaveCorrectedDraw/" + saved.name).c_str(), Save,
+                               std::cref(saved), SaveKind::Corrected)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Store/SaveNewDraw/" + saved.name).c_str(), Save, std::cref(saved),
+                               SaveKind::New)
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+}  // namespace lotto::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const lotto::bench::ScratchFolder folder;
+  if (folder.Path().empty()) {
+    std::fprintf(stderr, "no folder could be made in the temporary folder\n");
+    return 1;
+  }
+  std::vector<lotto::bench::SavedFile> files;
+  for (const auto& history : lotto::bench::BenchHistories()) {
+    std::string error;
+    auto saved = lotto::bench::WriteSavedFile(folder.Path(), history, error);
+    if (!saved) {
+      std::fprintf(stderr, "the %s history could not be saved: %s\n", history.name.c_str(),
+                   error.c_str());
+      return 1;
+    }
+    files.push_back(std::move(*saved));
+  }
+  for (const auto& saved : files) lotto::bench::RegisterStore(saved);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
