@@ -140,6 +140,14 @@ TEST(QtCanvasLines, WalkedLinesKeepTheirPixelsWhenDrawnInOneBatch) {
   const Row rows[] = {
       {"dotted diagonal", 1, 1, 6, 6, {PenStyle::Dotted, 1, kMagenta}, {{1, 1}, {3, 3}, {5, 5}}},
       {"dotted leftwards", 9, 4, 3, 4, {PenStyle::Dotted, 1, kMagenta}, {{9, 4}, {7, 4}, {5, 4}}},
+      {"dotted upwards", 4, 9, 4, 3, {PenStyle::Dotted, 1, kMagenta}, {{4, 9}, {4, 7}, {4, 5}}},
+      {"dotted downwards from an odd row",
+       7,
+       1,
+       7,
+       7,
+       {PenStyle::Dotted, 1, kMagenta},
+       {{7, 1}, {7, 3}, {7, 5}}},
       {"steep", 2, 1, 3, 5, {PenStyle::Solid, 1, kRed}, {{2, 1}, {2, 2}, {3, 3}, {3, 4}}},
       {"wide diagonal",
        3,
@@ -199,6 +207,30 @@ TEST(QtCanvasLines, ABoxOutlineIsItsFourEdges) {
       EXPECT_FALSE(InkedDevicePixels(box).empty());
       EXPECT_EQ(box, edges);
     }
+  }
+}
+
+// A box's fill shows inside its outline, and there is no inside to a box two pixels across.
+TEST(QtCanvasLines, ABoxFillShowsOnlyInsideItsOutline) {
+  for (const int ratio : {1, 2}) {
+    SCOPED_TRACE(ratio);
+    QImage image = Paper(10, 10, ratio);
+    {
+      QtCanvas canvas(image);
+      canvas.Rectangle(1, 1, 3, 8, Pen{PenStyle::Solid, 1, kBlue}, kLightGrey);
+      canvas.Rectangle(5, 1, 8, 8, Pen{PenStyle::Solid, 1, kBlue}, kLightGrey);
+    }
+    PixelSet blue;
+    PixelSet grey;
+    for (int y = 1; y < 8; ++y) {
+      for (int x : {1, 2, 5, 7}) blue.insert({x, y});
+      (y == 1 || y == 7 ? blue : grey).insert({6, y});
+    }
+    PixelSet inked = blue;
+    inked.insert(grey.begin(), grey.end());
+    EXPECT_EQ(InkedDevicePixels(image), Scaled(inked, ratio));
+    for (const auto& [x, y] : Scaled(grey, ratio)) EXPECT_EQ(PixelAt(image, x, y), kLightGrey);
+    for (const auto& [x, y] : Scaled(blue, ratio)) EXPECT_EQ(PixelAt(image, x, y), kBlue);
   }
 }
 

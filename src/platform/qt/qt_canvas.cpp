@@ -53,7 +53,11 @@ void QtCanvas::LineTo(int x, int y, const Pen& pen) {
 void QtCanvas::Rectangle(int left, int top, int right, int bottom, const Pen& pen,
                          std::optional<Colour> brush) {
   if (right <= left || bottom <= top) return;
-  if (brush) painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(*brush));
+  // A one-pixel outline of a box two pixels or less across covers it whole: no fill shows.
+  const bool filled = pen.width > 1 || (right - left > 2 && bottom - top > 2);
+  if (brush && filled) {
+    painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(*brush));
+  }
   // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
   const int lastX = right - 1;
   const int lastY = bottom - 1;
@@ -90,10 +94,16 @@ void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
   const QColor colour = ToQColor(pen.colour);
   const int width = pen.width < 1 ? 1 : pen.width;
   const bool dotted = pen.style == PenStyle::Dotted;
-  if (!dotted && (x1 == x2 || y1 == y2)) {
+  if (x1 == x2 || y1 == y2) {
     const QRect span = StraightRect(x1, y1, x2, y2, width);
-    if (!span.isEmpty()) painter_.fillRect(span, colour);
-    return;
+    if (!dotted) {
+      if (!span.isEmpty()) painter_.fillRect(span, colour);
+      return;
+    }
+    if (width == 1) {
+      if (!span.isEmpty()) FillDotted(span, x1, y1, y1 == y2, colour);
+      return;
+    }
   }
   // Bresenham's walk, leaving out the end point; a dotted pen sets every other pixel. The pixels
   // go to the painter in one batch: one fill call per pixel made a dotted line across the window
@@ -137,6 +147,17 @@ QRect QtCanvas::StraightRect(int x1, int y1, int x2, int y2, int width) {
 QRect QtCanvas::StampRect(int x, int y, int width) {
   const int low = width / 2;
   return QRect(x - low, y - low, width, width);
+}
+
+void QtCanvas::FillDotted(const QRect& span, int x, int y, bool horizontal, const QColor& colour) {
+  // Two texels, the pen's colour and nothing, tiled from the line's first pixel: every other
+  // pixel of the span, as the walk below sets them, in one fill.
+  QImage dots(horizontal ? 2 : 1, horizontal ? 1 : 2, QImage::Format_ARGB32_Premultiplied);
+  dots.fill(Qt::transparent);
+  dots.setPixelColor(0, 0, colour);
+  painter_.setBrushOrigin(x, y);
+  painter_.fillRect(span, QBrush(dots));
+  painter_.setBrushOrigin(0, 0);
 }
 
 void QtCanvas::FillRects(const std::vector<QRect>& rects, const QColor& colour) {

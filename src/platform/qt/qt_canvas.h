@@ -46,6 +46,8 @@ class QtCanvas : public Canvas {
   // The pen's square of its width, centred on (x, y).
   static QRect StampRect(int x, int y, int width);
   void FillRects(const std::vector<QRect>& rects, const QColor& colour);
+  // Every other pixel of a one-pixel horizontal or vertical span, from the line's start (x, y).
+  void FillDotted(const QRect& span, int x, int y, bool horizontal, const QColor& colour);
 
   QImage& image_;
   QRegion clip_;
