@@ -10,6 +10,7 @@
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
 
@@ -159,26 +160,14 @@ TEST_F(PatternsScreen, PaintsTheFixedPictureThenTheMarks) {
   EXPECT_EQ(tickXs.front(), 8);
   EXPECT_EQ(tickXs.back(), 629);
 
-  struct Caption {
-    const char* text;
-    int x, y;
-    Colour colour;
-  };
-  const Caption captions[] = {
+  const ExpectedText captions[] = {
       {"<-Two Years Ago", 7, 376, kDarkBlue},
       {"Present->", 569, 376, kDarkBlue},
       {"Two Year Draws", 260, 376, kBlue},
       {"Indicated Number:", 480, 5, kDarkRed},
       {" 7 ", 604, 5, kYellow},
   };
-  for (const Caption& caption : captions) {
-    SCOPED_TRACE(caption.text);
-    const DrawOp* text = picture.FindText(caption.text);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::make_pair(text->x1, text->y1), std::make_pair(caption.x, caption.y));
-    EXPECT_EQ(text->textColour, caption.colour);
-    EXPECT_EQ(text->textBackground, kLightGrey);
-  }
+  ExpectTexts(picture, captions);
   // The marks come last, over everything else.
   EXPECT_EQ(picture.Ops().back().kind, DrawOp::Kind::Rectangle);
 }

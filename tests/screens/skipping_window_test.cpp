@@ -11,6 +11,7 @@
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
 
@@ -230,12 +231,7 @@ TEST_F(SkippingScreen, PaintsTheTableThenItsCounts) {
   Open(8);
   const RecordingCanvas picture = fixture.host.PaintTop();
 
-  struct Caption {
-    const char* text;
-    int x, y;
-    Colour colour;
-  };
-  const Caption captions[] = {
+  const ExpectedText captions[] = {
       {"0", 156, 40, kBlack},
       {"9", 516, 40, kBlack},
       {"10", 111, 100, kBlack},
@@ -244,14 +240,7 @@ TEST_F(SkippingScreen, PaintsTheTableThenItsCounts) {
       {" 8  ", 610, 7, kYellow},
       {"  Past 2 Years - 208 draws          ", 240, 7, kBlue},
   };
-  for (const Caption& caption : captions) {
-    SCOPED_TRACE(caption.text);
-    const DrawOp* text = picture.FindText(caption.text);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(std::make_pair(text->x1, text->y1), std::make_pair(caption.x, caption.y));
-    EXPECT_EQ(text->textColour, caption.colour);
-    EXPECT_EQ(text->textBackground, kLightGrey);
-  }
+  ExpectTexts(picture, captions);
   EXPECT_EQ(picture.TextAt(111, 70), nullptr) << "row 0 has no heading";
 
   int frame = 0, table = 0, grid = 0;
