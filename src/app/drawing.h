@@ -28,6 +28,14 @@ std::string IntText(long long value, int width);
 // Fixed-point with exactly that many decimals, rounded; a minus sign when negative.
 std::string FixedText(double value, int decimals);
 
+// The bar charts over the number axis: every bar stands on the baseline at y = 355, the bar of
+// number n at x = 12n + 39; a bar of height 0 shows only a stub down to 356.
+inline constexpr int kBarBaselineY = 355;
+constexpr int NumberBarX(int number) { return 12 * number + 39; }
+constexpr int NumberBarTop(int height) {
+  return height == 0 ? kBarBaselineY + 1 : kBarBaselineY - height;
+}
+
 // The number axis labels 1 to 49, each as two stacked characters under its bar at 12n + 39:
 // the first at (12n + 35, 363), the second at (12n + 35, 376), in the colour chosen for n.
 void DrawNumberAxisLabels(Canvas& canvas, const std::function<Colour(int number)>& colourOf);

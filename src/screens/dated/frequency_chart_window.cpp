@@ -42,12 +42,8 @@ constexpr int kEndDateY = 415;
 
 constexpr int kExitX = 383, kExitY = 396, kExitWidth = 250, kExitHeight = 40;
 
-int BarX(int number) { return 12 * number + 39; }
-
-// A count at the baseline shows only a stub down to 356.
 int BarTop(const ChartFigures& figures, int count) {
-  const int height = ChartBarHeight(figures, count);
-  return height == 0 ? kBaselineY + 1 : kBaselineY - height;
+  return NumberBarTop(ChartBarHeight(figures, count));
 }
 
 void DrawTexts(Canvas& canvas, std::string_view chartEndText) {
@@ -76,7 +72,7 @@ void DrawTicks(Canvas& canvas, const ChartFigures& figures) {
 // From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
 void DrawBars(Canvas& canvas, const ChartFigures& figures) {
   for (int n = 49; n >= 1; --n) {
-    const int x = BarX(n);
+    const int x = NumberBarX(n);
     const int top = BarTop(figures, figures.Counts[n]);
     DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
     if (figures.Counts[n] != figures.Min) {

@@ -43,12 +43,8 @@ constexpr TextSpot kTimesSpot{590, 5};
 constexpr TextSpot kBaselineLabelSpot{8, 348};
 
 
-int BarX(int number) { return 12 * number + 39; }
-
-// A count at the baseline shows only a stub down to 356.
 int BarTop(int count, const ConjunctionFigures& figures) {
-  const int height = (count - figures.MinCount) * figures.PixelsPerDraw;
-  return height == 0 ? kBaselineY + 1 : kBaselineY - height;
+  return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
 }
 
 void DrawAxesAndLabels(Canvas& canvas, int testedNumber) {
@@ -86,7 +82,7 @@ void DrawScale(Canvas& canvas, const ConjunctionFigures& figures) {
 void DrawBars(Canvas& canvas, const ConjunctionFigures& figures, int testedNumber) {
   for (int n = 49; n >= 1; --n) {
     if (n == testedNumber) continue;
-    const int x = BarX(n);
+    const int x = NumberBarX(n);
     const int top = BarTop(figures.Counts[n], figures);
     DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
     if (figures.Counts[n] != figures.MinCount) {

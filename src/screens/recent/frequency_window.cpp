@@ -28,12 +28,8 @@ constexpr std::array<std::string_view, 6> kPeriodCaptions{
 };
 
 
-int BarX(int number) { return 12 * number + 39; }
-
-// The top of a bar: a count at the baseline shows only a stub down to 356.
 int BarTop(int count, const FrequencyFigures& figures) {
-  const int height = (count - figures.MinCount) * figures.PixelsPerDraw;
-  return height == 0 ? kBaselineY + 1 : kBaselineY - height;
+  return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
 }
 
 void DrawAxes(Canvas& canvas) {
@@ -60,7 +56,7 @@ void DrawScale(Canvas& canvas, const FrequencyFigures& figures) {
 // From 49 down to 1, so a lower number's bar is drawn over the leaders of higher numbers.
 void DrawBars(Canvas& canvas, const FrequencyFigures& figures) {
   for (int n = 49; n >= 1; --n) {
-    const int x = BarX(n);
+    const int x = NumberBarX(n);
     const int top = BarTop(figures.Counts[n], figures);
     DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
     if (figures.Counts[n] != figures.MinCount) {

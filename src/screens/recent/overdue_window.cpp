@@ -33,11 +33,6 @@ constexpr Colour kTickColour = kBlue;
 constexpr Colour kBarColour = kDarkRed;
 constexpr Colour kGuideColour = kMagenta;
 
-int BarX(int number) { return 12 * number + 39; }
-
-// A bar of height 0 shows only a stub down to 356.
-int BarTop(int height) { return height == 0 ? kBaselineY + 1 : kBaselineY - height; }
-
 void DrawAxes(Canvas& canvas) {
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
   DrawNumberAxisLabels(canvas, [](int) { return kNumberLabelColour; });
@@ -58,8 +53,8 @@ void DrawRatingAxis(Canvas& canvas) {
 // From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
 void DrawBars(Canvas& canvas, const OverdueFigures& figures) {
   for (int n = 49; n >= 1; --n) {
-    const int x = BarX(n);
-    const int top = BarTop(figures.BarHeights[static_cast<std::size_t>(n)]);
+    const int x = NumberBarX(n);
+    const int top = NumberBarTop(figures.BarHeights[static_cast<std::size_t>(n)]);
     DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
     if (top < kBaselineY) {
       DrawLine(canvas, 45, top - 1, x, top - 1, PenStyle::Dotted, 1, kGuideColour);
