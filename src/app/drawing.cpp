@@ -53,4 +53,10 @@ void DrawNumberAxisLabels(Canvas& canvas, const std::function<Colour(int number)
   }
 }
 
+void DrawNumberAxes(Canvas& canvas, const std::function<Colour(int number)>& colourOf) {
+  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kDarkGreen);
+  DrawNumberAxisLabels(canvas, colourOf);
+  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kDarkGreen);
+}
+
 }  // namespace lotto

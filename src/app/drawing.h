@@ -39,5 +39,7 @@ constexpr int NumberBarTop(int height) {
 // The number axis labels 1 to 49, each as two stacked characters under its bar at 12n + 39:
 // the first at (12n + 35, 363), the second at (12n + 35, 376), in the colour chosen for n.
 void DrawNumberAxisLabels(Canvas& canvas, const std::function<Colour(int number)>& colourOf);
+// The dark green number axis at y = 357 with its labels, then the count axis at x = 40.
+void DrawNumberAxes(Canvas& canvas, const std::function<Colour(int number)>& colourOf);
 
 }  // namespace lotto

@@ -13,7 +13,6 @@ namespace {
 constexpr int kBaselineY = 355;
 constexpr int kTallestBar = 317;
 constexpr int kPendingClickLimit = 650;  // any x from here up means no click is pending
-constexpr Colour kAxisColour = kDarkGreen;
 constexpr Colour kCaptionColour = kDarkRed;
 constexpr Colour kOtherNumberColour = kDarkRed;
 constexpr Colour kTestedNumberColour = kYellow;
@@ -48,11 +47,9 @@ int BarTop(int count, const ConjunctionFigures& figures) {
 }
 
 void DrawAxesAndLabels(Canvas& canvas, int testedNumber) {
-  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
-  DrawNumberAxisLabels(canvas, [testedNumber](int n) {
+  DrawNumberAxes(canvas, [testedNumber](int n) {
     return n == testedNumber ? kTestedNumberColour : kOtherNumberColour;
   });
-  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
 }
 
 void DrawHeader(Canvas& canvas, int period, int testedNumber, int drawnCount) {

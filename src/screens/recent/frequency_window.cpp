@@ -13,7 +13,6 @@ constexpr int kBaselineY = 355;
 constexpr int kTallestBar = 331;
 constexpr int kCaptionX = 450;
 constexpr int kCaptionY = 5;
-constexpr Colour kAxisColour = kDarkGreen;
 constexpr Colour kBarColour = kPurple;
 constexpr Colour kLeaderColour = kMagenta;
 constexpr Colour kScaleTextColour = kDarkBlue;
@@ -33,9 +32,7 @@ int BarTop(int count, const FrequencyFigures& figures) {
 }
 
 void DrawAxes(Canvas& canvas) {
-  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
-  DrawNumberAxisLabels(canvas, [](int) { return kYellow; });
-  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
+  DrawNumberAxes(canvas, [](int) { return kYellow; });
 }
 
 void DrawScale(Canvas& canvas, const FrequencyFigures& figures) {

@@ -26,7 +26,6 @@ constexpr double kExpectedFrequency = 6.0 / 49.0;
 // Scores differ by multiples of 1/312 at the least, so a smaller span is rounding of equal
 // scores; dividing by it would overflow PixelsPerUnit.
 constexpr double kZeroSpan = 1e-6;
-constexpr Colour kAxisColour = kDarkGreen;
 constexpr Colour kNumberLabelColour = kYellow;
 constexpr Colour kRatingLabelColour = kDarkBlue;
 constexpr Colour kTickColour = kBlue;
@@ -34,9 +33,7 @@ constexpr Colour kBarColour = kDarkRed;
 constexpr Colour kGuideColour = kMagenta;
 
 void DrawAxes(Canvas& canvas) {
-  DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
-  DrawNumberAxisLabels(canvas, [](int) { return kNumberLabelColour; });
-  DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
+  DrawNumberAxes(canvas, [](int) { return kNumberLabelColour; });
 }
 
 // 0 at the baseline to 10 at y 25; the 0 has no tick.
