@@ -68,6 +68,27 @@ DrawDate DrawDateOf(int archiveIndex) {
   return {start.weekday, dayCount, month, year};
 }
 
+std::int64_t ScheduleDayNumberOf(int archiveIndex) {
+  constexpr std::int64_t kFirstWeekly = DayNumber(CivilDate{1983, 11, 5});
+  constexpr std::int64_t kFirstTwiceWeekly = DayNumber(CivilDate{1991, 1, 2});
+  const std::int64_t index = std::max(archiveIndex, 0);
+  if (index < kFirstTwiceWeeklyIndex) return kFirstWeekly + 7 * index;
+  const std::int64_t fromChange = index - kFirstTwiceWeeklyIndex;
+  std::int64_t day = kFirstTwiceWeekly + 7 * (fromChange / 2) + 3 * (fromChange % 2);
+  if (index == kTuesdayDrawIndex) day -= 1;
+  return day;
+}
+
+DrawDate DrawDateOn(const CivilDate& date) {
+  return {WeekdayNames[static_cast<std::size_t>(WeekdayOf(date))], date.day, date.month, date.year};
+}
+
+CivilDate CivilDateOf(const DrawDate& date) { return {date.year, date.month, date.day}; }
+
+std::string DrawDateText(const CivilDate& date, std::string_view separator) {
+  return DrawDateText(DrawDateOn(date), separator);
+}
+
 std::string DrawDateText(const DrawDate& date, std::string_view separator) {
   const bool monthInRange = date.month >= 1 && date.month <= 12;
   const std::string_view monthName = MonthNames[monthInRange ? date.month : 0];
@@ -88,27 +109,8 @@ std::string DrawDateText(const DrawDate& date, std::string_view separator) {
 MonthLayoutResult MonthLayout(int month, int year) {
   month = std::clamp(month, 1, 12);
   year = std::clamp(year, 1, 9999);
-  const int days = DaysInMonth(month, year, LeapRule::Calendar);
-
-  // January and February count as months 13 and 14 of the year before, so that the leap day
-  // falls at the end of the counted year.
-  int m = month;
-  int y = year;
-  if (m < 3) {
-    m += 12;
-    --y;
-  }
-  // The weekday factors are trunc((m - 2) * 2.59), trunc(y * 1.25) and trunc((y - 2000) * 0.01).
-  // With m - 2 and y not negative these integer forms are exact; floating point only matches
-  // them when the constants are held slightly above their decimal values.
-  const int monthTerm = 259 * (m - 2) / 100;
-  const int yearTerm = y + y / 4;
-  // The Gregorian correction -y/100 + y/400 is constant from 1900 to 2099, so it needs no term
-  // there, and loses one day in each later century, which this counts. It goes wrong from 2400
-  // on, a leap year that the February rule misses as well.
-  const int centuryTerm = y > 2000 ? (y - 2000) / 100 : 0;
-  const int w = yearTerm - centuryTerm + monthTerm;
-  return {w % 7 + 1, days};  // w is never negative here: 1 = Sunday
+  const int firstWeekday = WeekdayOf(CivilDate{year, month, 1}) + 1;  // 1 = Sunday
+  return {firstWeekday, DaysInGregorianMonth(month, year)};
 }
 
 }  // namespace lotto

@@ -1,15 +1,17 @@
 #pragma once
-// The draw calendar: the date of every draw, worked out from its archive index alone through the
-// game's draw schedule (weekly on Saturdays from November 5, 1983; Wednesdays and Saturdays from
-// January 2, 1991, with one Tuesday draw), the text form of such a date, and the layout of any
-// month (weekday of the first, number of days) for a month grid. It keeps no table of dates and
-// holds no state: every call recomputes from its arguments. It does not draw, does not know which
-// draws are stored, and does not validate that an index names a stored draw; indices past the
-// last draw are dated by the same schedule.
+// The draw calendar: the game's draw schedule (weekly on Saturdays from November 5, 1983;
+// Wednesdays and Saturdays from January 2, 1991, with one Tuesday draw), which dates the built-in
+// history and any history whose file holds no dates, the program's text form of a date, and the
+// layout of any month (weekday of the first, number of days) for a month grid. It keeps no table
+// of dates and holds no state: every call recomputes from its arguments. It does not draw and
+// does not know which draws are stored: a history's own dates come from DrawHistory::DateOf.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "data/civil_date.h"
 
 namespace lotto {
 
@@ -41,12 +43,11 @@ struct DrawDate {
   friend bool operator==(const DrawDate&, const DrawDate&) = default;
 };
 
-// The two computations decide February by different rules, and both are kept as they are: the
-// draw schedule counts every fourth year from 1984 (right for 1901 to 2099, the only years it
-// reaches), the month layout uses the Gregorian rule written for 1901 to 2399.
+// DrawDateOf counts every fourth year from 1984 as a leap year (right for 1901 to 2099, the years
+// of the built-in history); everything else uses the Gregorian rule.
 enum class LeapRule {
   Schedule,  // (year - 1984) is a multiple of 4
-  Calendar,  // divisible by 4 and not by 100, or the year 2000
+  Calendar,  // divisible by 4 and not by 100, or by 400
 };
 
 constexpr bool IsLeapYear(int year, LeapRule rule) {
@@ -54,7 +55,7 @@ constexpr bool IsLeapYear(int year, LeapRule rule) {
     case LeapRule::Schedule:
       return (year - 1984) % 4 == 0;
     case LeapRule::Calendar:
-      return (year % 4 == 0 && year % 100 != 0) || year == 2000;
+      return IsGregorianLeapYear(year);
   }
   return false;  // not reached: every rule is handled above
 }
@@ -67,20 +68,29 @@ constexpr int DaysInMonth(int month, int year, LeapRule rule) {
   return kDays[month];
 }
 
-// The date of the draw at an archive index (0 = the first draw). Any index from 0 up is dated,
-// stored or not; a negative index is taken as 0.
+// The schedule's date of the draw at an archive index (0 = the first draw). Any index from 0 up
+// is dated, stored or not; a negative index is taken as 0.
 DrawDate DrawDateOf(int archiveIndex);
+
+// The same schedule on the Gregorian calendar as a day number (see DayNumber): equal to
+// DrawDateOf up to 2099, and right after it. The dates DrawHistory gives a history without dates.
+std::int64_t ScheduleDayNumberOf(int archiveIndex);
+
+// A day with its weekday, as DrawDateText shows it.
+DrawDate DrawDateOn(const CivilDate& date);
+CivilDate CivilDateOf(const DrawDate& date);
 
 // "Weekday" separator "Month dd, yyyy": the day always two characters (a one-digit day after one
 // space), the year unpadded.
 std::string DrawDateText(const DrawDate& date, std::string_view separator);
+std::string DrawDateText(const CivilDate& date, std::string_view separator = kDateSeparator);
 
 struct MonthLayoutResult {
   int firstWeekday;  // 1 = Sunday to 7 = Saturday
   int days;
 };
 
-// Weekday of the first day and number of days of a month. Exact for 1901 to 2399; the month is
+// Weekday of the first day and number of days of a month on the Gregorian calendar. The month is
 // clamped to 1..12 and the year to 1..9999, so the result is always a real weekday and length.
 MonthLayoutResult MonthLayout(int month, int year);
 

@@ -1,8 +1,19 @@
 #include "data/draw_history.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
+#include "data/draw_calendar.h"
+
 namespace lotto {
+namespace {
+
+std::int32_t ScheduleDay(int archiveIndex) {
+  return static_cast<std::int32_t>(ScheduleDayNumberOf(archiveIndex));
+}
+
+}  // namespace
 
 DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
   DrawHistory history;
@@ -11,25 +22,77 @@ DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
   history.ringCycles_ = block[0][1];
   for (int row = 1; row <= kRingSize; ++row) history.ring_[row - 1] = block[row];
   history.archive_.assign(block.begin() + kFirstArchiveBlockRow, block.end());
+  history.days_.resize(history.archive_.size());
+  for (std::size_t i = 0; i < history.days_.size(); ++i) {
+    history.days_[i] = ScheduleDay(static_cast<int>(i));
+  }
   return history;
 }
 
 DrawHistory DrawHistory::FromArchive(std::vector<Draw> archive) {
   DrawHistory history;
-  const int total = static_cast<int>(archive.size());
   history.archive_ = std::move(archive);
-  if (total == 0) return history;
-  history.ringPosition_ = RingRowOfDraw(total);
-  history.ringCycles_ = (total - history.ringPosition_) / kRingSize;
-  const int firstInRing = total > kRingSize ? total - kRingSize + 1 : 1;
-  for (int n = firstInRing; n <= total; ++n) {
-    history.ring_[RingRowOfDraw(n) - 1] = history.archive_[n - 1];
+  history.days_.resize(history.archive_.size());
+  for (std::size_t i = 0; i < history.days_.size(); ++i) {
+    history.days_[i] = ScheduleDay(static_cast<int>(i));
   }
+  history.RebuildRing();
   return history;
 }
 
-void DrawHistory::AppendDraw(const Draw& draw) {
+DrawHistory DrawHistory::FromDatedDraws(std::span<const DatedDraw> rows) {
+  DrawHistory history;
+  history.archive_.reserve(rows.size());
+  history.days_.reserve(rows.size());
+  for (const DatedDraw& row : rows) {
+    history.archive_.push_back(row.numbers);
+    history.days_.push_back(static_cast<std::int32_t>(DayNumber(row.date)));
+  }
+  history.RebuildRing();
+  return history;
+}
+
+void DrawHistory::RebuildRing() {
+  const int total = static_cast<int>(archive_.size());
+  if (total == 0) return;
+  ringPosition_ = RingRowOfDraw(total);
+  ringCycles_ = (total - ringPosition_) / kRingSize;
+  const int firstInRing = total > kRingSize ? total - kRingSize + 1 : 1;
+  for (int n = firstInRing; n <= total; ++n) ring_[RingRowOfDraw(n) - 1] = archive_[n - 1];
+}
+
+CivilDate DrawHistory::DateOf(int archiveIndex) const {
+  if (archiveIndex >= static_cast<int>(days_.size())) return NextDrawDate();
+  return DateFromDayNumber(days_[static_cast<std::size_t>(std::max(archiveIndex, 0))]);
+}
+
+CivilDate DrawHistory::NextDrawDate() const {
+  if (days_.empty()) return DateFromDayNumber(ScheduleDay(0));
+  const std::int64_t latest = days_.back();
+  std::array<bool, 7> drawsOn{};
+  for (auto day = days_.rbegin(); day != days_.rend() && latest - *day < kNextDrawLookBackDays;
+       ++day) {
+    drawsOn[static_cast<std::size_t>(WeekdayOf(DateFromDayNumber(*day)))] = true;
+  }
+  // The latest draw's own weekday is always among them, so a week ahead is the furthest.
+  std::int64_t next = latest + 1;
+  while (!drawsOn[static_cast<std::size_t>(WeekdayOf(DateFromDayNumber(next)))]) ++next;
+  return DateFromDayNumber(next);
+}
+
+bool DrawHistory::HasNextDrawDate() const { return IsValidDate(NextDrawDate()); }
+
+void DrawHistory::Reserve(int draws) {
+  if (draws <= 0) return;
+  archive_.reserve(static_cast<std::size_t>(draws));
+  days_.reserve(static_cast<std::size_t>(draws));
+}
+
+void DrawHistory::AppendDraw(const Draw& draw) { AppendDraw(draw, NextDrawDate()); }
+
+void DrawHistory::AppendDraw(const Draw& draw, const CivilDate& date) {
   archive_.push_back(draw);
+  days_.push_back(static_cast<std::int32_t>(DayNumber(date)));
   if (ringPosition_ == kRingSize) {
     ringPosition_ = 1;
     ++ringCycles_;
@@ -52,6 +115,10 @@ std::string DrawHistory::InvariantViolation() const {
     return "header counts " + std::to_string(total) + " draws, archive holds " +
            std::to_string(archive_.size());
   }
+  if (days_.size() != archive_.size()) {
+    return "archive holds " + std::to_string(archive_.size()) + " draws and " +
+           std::to_string(days_.size()) + " dates";
+  }
   if (ringPosition_ != RingRowOfDraw(total)) return "ring position does not match the total";
   const int firstInRing = total > kRingSize ? total - kRingSize + 1 : 1;
   for (int n = firstInRing; n <= total; ++n) {
@@ -59,6 +126,12 @@ std::string DrawHistory::InvariantViolation() const {
       return "ring row " + std::to_string(RingRowOfDraw(n)) + " differs from draw " +
              std::to_string(n);
     }
+  }
+  const auto notRising = std::adjacent_find(days_.begin(), days_.end(),
+                                            [](std::int32_t a, std::int32_t b) { return a >= b; });
+  if (notRising != days_.end()) {
+    const auto draw = static_cast<int>(notRising - days_.begin()) + 2;
+    return "draw " + std::to_string(draw) + " is not dated after the draw before it";
   }
   return {};
 }

@@ -1,13 +1,32 @@
 #pragma once
-// The draw history: every draw in order (the archive, index 0 = the first draw), the ring of the
-// latest 208 draws and its header (ring position and completed passes). The built-in history is
-// a constant block of 1226 rows; a saved history is rebuilt from its archive. This class keeps
-// the three invariants between the header, the ring and the archive; it knows nothing of files.
+// The draw history: every draw in order (the archive, index 0 = the first draw) with the date it
+// was held, the ring of the latest 208 draws and its header (ring position and completed passes).
+// The built-in history is a constant block of 1226 rows dated by the game's schedule; a saved or
+// imported history is rebuilt from its draws, with their own dates or, for a file that holds no
+// dates, the schedule's. This class keeps the invariants between the header, the ring, the
+// archive and the dates; it knows nothing of files and does not decide which dates a reader may
+// accept (see CivilDate for the range).
+//
+// Every date shown or printed comes from here: DateOf(index) for a stored draw and NextDrawDate()
+// for the draw after the latest one. The next date follows the game's recent habit: the first day
+// after the latest draw on a weekday on which a draw was held in the latest eight weeks. On a
+// history dated by the schedule this is the schedule's own next date (Wednesdays and Saturdays).
+//
+// Construction and growth:
+//   DrawHistory::FromArchive(draws)           draws with the schedule's dates (index by index)
+//   DrawHistory::FromDatedDraws(rows)         draws each with its own date, oldest first
+//   history.AppendDraw(draw)                  a new latest draw on NextDrawDate()
+//   history.AppendDraw(draw, date)            a new latest draw on a date of its own
+// Nothing here refuses a date: a caller that takes dates from outside checks them first (dates
+// within kEarliestDate..kLatestDate, each later than the one before), and InvariantViolation()
+// reports a history whose dates do not rise.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "data/civil_date.h"
 #include "data/draw.h"
 
 namespace lotto {
@@ -16,15 +35,29 @@ constexpr int kRingSize = 208;
 // Header row, 208 ring rows, then the archive.
 constexpr int kFirstArchiveBlockRow = kRingSize + 1;
 
+// One draw with the day it was held.
+struct DatedDraw {
+  CivilDate date;
+  Draw numbers{};
+
+  friend bool operator==(const DatedDraw&, const DatedDraw&) = default;
+};
+
+// Draws held in the latest this many days decide the weekdays of the next draw.
+constexpr int kNextDrawLookBackDays = 56;
+
 class DrawHistory {
  public:
   DrawHistory() = default;
 
   // Reads a block laid out as header, ring, archive. The header's first two bytes are the ring
-  // position and the completed passes; the archive is every row after the ring.
+  // position and the completed passes; the archive is every row after the ring. Dated by the
+  // schedule.
   static DrawHistory FromBlock(std::span<const Draw> block);
-  // Builds header and ring from an archive of at least 208 draws.
+  // Builds header and ring from an archive of at least 208 draws, dated by the schedule.
   static DrawHistory FromArchive(std::vector<Draw> archive);
+  // Builds the history of rows oldest first, each draw keeping its own date.
+  static DrawHistory FromDatedDraws(std::span<const DatedDraw> rows);
 
   int RingPosition() const { return ringPosition_; }
   int RingCycles() const { return ringCycles_; }
@@ -35,24 +68,43 @@ class DrawHistory {
   // Ring rows are 1 to 208.
   const Draw& RingRow(int row) const { return ring_[static_cast<std::size_t>(row - 1)]; }
 
+  // The date of the draw at an archive index. An index past the latest draw gives
+  // NextDrawDate(), a negative one the first draw's date.
+  CivilDate DateOf(int archiveIndex) const;
+  // The date the next draw (index TotalDraws()) will be held on. It may lie after kLatestDate
+  // for a history that ends there; such a draw cannot be dated and must not be added.
+  CivilDate NextDrawDate() const;
+  // True when NextDrawDate() is a date the program accepts.
+  bool HasNextDrawDate() const;
+
   // The ring row that holds draw number n (1 = the first draw).
   static int RingRowOfDraw(int drawNumber) { return (drawNumber - 1) % kRingSize + 1; }
 
+  // Room for this many draws in all, so that a long history read row by row is not copied.
+  void Reserve(int draws);
   // Adds draw number TotalDraws() + 1: to the archive and to the ring row after the ring
-  // position, which becomes the new position; a pass from row 208 to 1 completes a cycle.
+  // position, which becomes the new position; a pass from row 208 to 1 completes a cycle. The
+  // first form dates it NextDrawDate().
   void AppendDraw(const Draw& draw);
+  void AppendDraw(const Draw& draw, const CivilDate& date);
   // Replaces the numbers of one stored draw, in the archive and, when it is among the latest
-  // 208, in its ring row.
+  // 208, in its ring row. Its date stays.
   void ReplaceDraw(int archiveIndex, const Draw& draw);
 
-  // Empty when header, ring and archive agree; otherwise what is wrong.
+  // Empty when header, ring, archive and dates agree and the dates rise; otherwise what is
+  // wrong.
   std::string InvariantViolation() const;
 
  private:
+  void RebuildRing();
+
   int ringPosition_ = 0;
   int ringCycles_ = 0;
   std::vector<Draw> ring_ = std::vector<Draw>(kRingSize);
   std::vector<Draw> archive_;
+  // Day numbers (see DayNumber) parallel to the archive: four bytes a draw, a third of a
+  // CivilDate, which counts for histories of a million draws.
+  std::vector<std::int32_t> days_;
 };
 
 }  // namespace lotto

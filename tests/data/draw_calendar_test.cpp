@@ -184,8 +184,8 @@ TEST(DrawCalendarTest, MonthLayoutExamples) {
   }
 }
 
-TEST(DrawCalendarTest, MonthLayoutMatchesTheGregorianCalendarFrom1901To2399) {
-  for (int year = 1901; year <= 2399; ++year) {
+TEST(DrawCalendarTest, MonthLayoutMatchesTheGregorianCalendarFrom1901To9999) {
+  for (int year = 1901; year <= 9999; ++year) {
     for (int month = 1; month <= 12; ++month) {
       SCOPED_TRACE(std::to_string(month) + "/" + std::to_string(year));
       const MonthLayoutResult layout = MonthLayout(month, year);
@@ -219,8 +219,8 @@ TEST(DrawCalendarTest, LeapRules) {
     int calendarFebruary;
   };
   const Row rows[] = {
-      {1900, 29, 28}, {1983, 28, 28}, {1984, 29, 29}, {1992, 29, 29},
-      {2000, 29, 29}, {2001, 28, 28}, {2100, 29, 28},
+      {1900, 29, 28}, {1983, 28, 28}, {1984, 29, 29}, {1992, 29, 29}, {2000, 29, 29},
+      {2001, 28, 28}, {2100, 29, 28}, {2400, 29, 29}, {9996, 29, 29},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.year);

@@ -1,10 +1,14 @@
 #include "support/fixtures.h"
 
+#include <algorithm>
+
 #include "screens/screen_factory.h"
 
 namespace lotto::test {
 
-DrawHistory HistoryOf(std::vector<Draw> draws) { return DrawHistory::FromArchive(std::move(draws)); }
+DrawHistory HistoryOf(std::vector<Draw> draws) {
+  return DrawHistory::FromArchive(std::move(draws));
+}
 
 DrawHistory RepeatedHistory(const Draw& draw, int count) {
   return HistoryOf(std::vector<Draw>(static_cast<std::size_t>(count), draw));
@@ -25,6 +29,24 @@ DrawHistory EvenHistory(int count, const std::vector<Draw>& latest) {
     draws[draws.size() - latest.size() + i] = latest[i];
   }
   return HistoryOf(std::move(draws));
+}
+
+std::vector<CivilDate> DrawDays(CivilDate first, int count, std::vector<int> weekdays) {
+  std::vector<CivilDate> days;
+  if (weekdays.empty()) return days;
+  for (CivilDate day = first; static_cast<int>(days.size()) < count; day = AddDays(day, 1)) {
+    if (std::find(weekdays.begin(), weekdays.end(), WeekdayOf(day)) != weekdays.end()) {
+      days.push_back(day);
+    }
+  }
+  return days;
+}
+
+DrawHistory DatedHistory(const std::vector<CivilDate>& dates) {
+  const DrawHistory numbers = EvenHistory(static_cast<int>(dates.size()));
+  std::vector<DatedDraw> rows;
+  for (std::size_t i = 0; i < dates.size(); ++i) rows.push_back({dates[i], numbers.Archive()[i]});
+  return DrawHistory::FromDatedDraws(rows);
 }
 
 HeadlessApp::HeadlessApp(DrawHistory history)

@@ -18,6 +18,12 @@ DrawHistory RepeatedHistory(const Draw& draw, int count);
 // latest draws replaced by `latest` (oldest first).
 DrawHistory EvenHistory(int count, const std::vector<Draw>& latest = {});
 
+// The first `count` days from `first` on, `first` included, that fall on one of the weekdays
+// (0 = Sunday to 6 = Saturday).
+std::vector<CivilDate> DrawDays(CivilDate first, int count, std::vector<int> weekdays);
+// A history of EvenHistory's numbers held on the given dates.
+DrawHistory DatedHistory(const std::vector<CivilDate>& dates);
+
 // An application with every screen, started on a headless host.
 struct HeadlessApp {
   explicit HeadlessApp(DrawHistory history);
