@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need (only the missing
-# ones). Runs apt-get through sudo when not started as root.
+# ones). Runs apt-get through sudo when not started as root. With --lint also the tools of
+# scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-extra
 )
+if [ "${1:-}" = --lint ]; then
+  packages+=(clang-format clang-tidy)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

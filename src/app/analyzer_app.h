@@ -18,9 +18,8 @@ namespace lotto {
 class HistoryStore;
 
 // Makes the screen window of a state over its owner, or nullptr while it is not built.
-using ScreenFactory =
-    std::function<std::unique_ptr<TMainWindow>(ScreenStateId, TAnalyzerApp&, TMainWindow& owner,
-                                                const std::string& title)>;
+using ScreenFactory = std::function<std::unique_ptr<TMainWindow>(
+    ScreenStateId, TAnalyzerApp&, TMainWindow& owner, const std::string& title)>;
 
 inline constexpr const char* kApplicationName = "VH";
 

@@ -19,29 +19,35 @@ struct HelpEntry {
 };
 
 constexpr std::array<HelpEntry, 16> kHelpDialogs{{
-    {cm_HelpFrequency, "DIALOG_1"},     {cm_HelpRegression, "DIALOG_2"},
-    {cm_HelpConjunction, "DIALOG_3"},   {cm_HelpOverdue, "DIALOG_4"},
-    {cm_HelpFrequencyChart, "DIALOG_5"}, {cm_HelpPatterns, "DIALOG_6"},
-    {cm_HelpEnterData, "DIALOG_7"},     {cm_HelpArchives, "DIALOG_8"},
-    {cm_HelpSkipping, "DIALOG_9"},      {cm_HelpRandom, "DIALOG_0"},
-    {cm_HelpChartDate, "DIALOG_5A"},    {cm_HelpChart, "DIALOG_5B"},
-    {cm_HelpEntryDate, "DIALOG_7A"},    {cm_HelpEntry, "DIALOG_7B"},
-    {cm_HelpGraphDate, "DIALOG_8A"},    {cm_HelpGraph, "DIALOG_8B"},
+    {cm_HelpFrequency, "DIALOG_1"},
+    {cm_HelpRegression, "DIALOG_2"},
+    {cm_HelpConjunction, "DIALOG_3"},
+    {cm_HelpOverdue, "DIALOG_4"},
+    {cm_HelpFrequencyChart, "DIALOG_5"},
+    {cm_HelpPatterns, "DIALOG_6"},
+    {cm_HelpEnterData, "DIALOG_7"},
+    {cm_HelpArchives, "DIALOG_8"},
+    {cm_HelpSkipping, "DIALOG_9"},
+    {cm_HelpRandom, "DIALOG_0"},
+    {cm_HelpChartDate, "DIALOG_5A"},
+    {cm_HelpChart, "DIALOG_5B"},
+    {cm_HelpEntryDate, "DIALOG_7A"},
+    {cm_HelpEntry, "DIALOG_7B"},
+    {cm_HelpGraphDate, "DIALOG_8A"},
+    {cm_HelpGraph, "DIALOG_8B"},
 }};
 
 // The main-menu items grayed while a screen of states 1 to 10 is open.
-constexpr std::array<int, 11> kMainMenuItems{cm_About,          cm_HelpFrequency,
-                                             cm_HelpRegression, cm_HelpConjunction,
-                                             cm_HelpOverdue,    cm_HelpFrequencyChart,
-                                             cm_HelpPatterns,   cm_HelpEnterData,
-                                             cm_HelpArchives,   cm_HelpSkipping,
-                                             cm_HelpRandom};
+constexpr std::array<int, 11> kMainMenuItems{
+    cm_About,        cm_HelpFrequency,      cm_HelpRegression, cm_HelpConjunction,
+    cm_HelpOverdue,  cm_HelpFrequencyChart, cm_HelpPatterns,   cm_HelpEnterData,
+    cm_HelpArchives, cm_HelpSkipping,       cm_HelpRandom};
 constexpr std::array<int, 8> kGoItems{cm_Back100,    cm_Back200,    cm_Back500,    cm_Back1000,
                                       cm_Forward100, cm_Forward200, cm_Forward500, cm_Forward1000};
 
 // The screen each main window button opens, in id order 1000 to 1009.
 constexpr std::array<ScreenStateId, 10> kScreenOfMainButton{
-    ss_Frequency, ss_Regression, ss_Conjunction, ss_Overdue, ss_ChartDate,
+    ss_Frequency, ss_Regression, ss_Conjunction, ss_Overdue,  ss_ChartDate,
     ss_Patterns,  ss_EntryDate,  ss_GraphDate,   ss_Skipping, ss_Random};
 
 struct DateScreenLink {

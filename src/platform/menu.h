@@ -11,8 +11,8 @@ namespace lotto {
 
 struct MenuItem {
   std::string text;
-  int id = 0;                    // command id of an item; 0 for a pop-up
-  std::vector<MenuItem> items;   // the entries of a pop-up
+  int id = 0;                   // command id of an item; 0 for a pop-up
+  std::vector<MenuItem> items;  // the entries of a pop-up
 
   bool IsPopup() const { return !items.empty(); }
 };

@@ -56,8 +56,15 @@ class Window {
   void SetHasSystemMenu(bool value) { hasSystemMenu_ = value; }
 
   virtual void Paint(Canvas& canvas) { (void)canvas; }
-  virtual bool OwnCommand(int id) { (void)id; return false; }
-  virtual bool OwnLeftButtonDown(int x, int y) { (void)x; (void)y; return false; }
+  virtual bool OwnCommand(int id) {
+    (void)id;
+    return false;
+  }
+  virtual bool OwnLeftButtonDown(int x, int y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 
  private:
   std::string title_;

@@ -1,11 +1,10 @@
 #include "report/screen_renderer.h"
 
+#include <QWidget>
 #include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <QWidget>
 
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"

@@ -23,7 +23,8 @@ struct RenderRequest {
   bool wholeWindow = false;   // the menu bar and push buttons too, not only the client area
 };
 
-// The 638 x 440 client area as the program draws it (or the whole window), or why the screen could not be reached.
+// The 638 x 440 client area as the program draws it (or the whole window), or why the screen could
+// not be reached.
 std::variant<QImage, ReportError> RenderScreenImage(const DrawHistory& history,
                                                     const RenderRequest& request);
 

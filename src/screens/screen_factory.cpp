@@ -14,8 +14,8 @@
 
 namespace lotto {
 
-std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
-                                        TMainWindow& owner, const std::string& title) {
+std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app, TMainWindow& owner,
+                                        const std::string& title) {
   switch (state) {
     case ss_Main:
       return nullptr;

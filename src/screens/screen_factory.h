@@ -8,7 +8,7 @@
 
 namespace lotto {
 
-std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app,
-                                        TMainWindow& owner, const std::string& title);
+std::unique_ptr<TMainWindow> MakeScreen(ScreenStateId state, TAnalyzerApp& app, TMainWindow& owner,
+                                        const std::string& title);
 
 }  // namespace lotto

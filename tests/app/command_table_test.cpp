@@ -1,13 +1,14 @@
 // Where each command reaches and what it changes, screen state by screen state, with probe
 // screens that record the commands they receive.
+#include "app/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "app/analyzer_app.h"
-#include "app/command_table.h"
+#include "app/command_ids.h"
 #include "app/screen_states.h"
 #include "data/builtin_history.h"
 #include "support/headless_host.h"
@@ -210,12 +211,18 @@ TEST(CommandTable, HelpAndAboutRunTheirDialogsAndChangeNothing) {
     const char* dialog;
   };
   const Row rows[] = {
-      {cm_About, "ABOUT"},          {cm_HelpFrequency, "DIALOG_1"},
-      {cm_HelpPatterns, "DIALOG_6"}, {cm_HelpRandom, "DIALOG_0"},
-      {cm_HelpSkipping, "DIALOG_9"}, {cm_HelpArchives, "DIALOG_8"},
-      {cm_HelpEnterData, "DIALOG_7"}, {cm_HelpChartDate, "DIALOG_5A"},
-      {cm_HelpChart, "DIALOG_5B"},   {cm_HelpEntryDate, "DIALOG_7A"},
-      {cm_HelpEntry, "DIALOG_7B"},   {cm_HelpGraphDate, "DIALOG_8A"},
+      {cm_About, "ABOUT"},
+      {cm_HelpFrequency, "DIALOG_1"},
+      {cm_HelpPatterns, "DIALOG_6"},
+      {cm_HelpRandom, "DIALOG_0"},
+      {cm_HelpSkipping, "DIALOG_9"},
+      {cm_HelpArchives, "DIALOG_8"},
+      {cm_HelpEnterData, "DIALOG_7"},
+      {cm_HelpChartDate, "DIALOG_5A"},
+      {cm_HelpChart, "DIALOG_5B"},
+      {cm_HelpEntryDate, "DIALOG_7A"},
+      {cm_HelpEntry, "DIALOG_7B"},
+      {cm_HelpGraphDate, "DIALOG_8A"},
       {cm_HelpGraph, "DIALOG_8B"},
   };
   for (const Row& row : rows) {

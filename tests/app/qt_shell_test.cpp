@@ -22,7 +22,7 @@ TEST(QtShell, FrequencyAnalyzerShowsItsChartAndReturns) {
   ASSERT_TRUE(program.Press(id_Period6Weeks));
   EXPECT_EQ(program.Host().FrameWidget()->windowTitle(), "Frequency Analyzer");
   const QImage chart = program.Grab();
-  EXPECT_EQ(PixelAt(chart, 1, 200), kRed);    // the red frame, 3 pixels wide about x = 1
+  EXPECT_EQ(PixelAt(chart, 1, 200), kRed);  // the red frame, 3 pixels wide about x = 1
   EXPECT_EQ(PixelAt(chart, 0, 200), kRed);
   EXPECT_EQ(PixelAt(chart, 4, 200), kLightGrey);
   EXPECT_EQ(PixelAt(chart, 300, 357), kDarkGreen);  // the number axis

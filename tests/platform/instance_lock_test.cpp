@@ -1,11 +1,12 @@
 // One copy at a time, with two real processes of the program.
+#include "platform/qt/instance_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/qt/instance_lock.h"
 #include "support/test_environment.h"
 
 namespace lotto::test {
@@ -24,8 +25,8 @@ TEST(InstanceLock, ASecondCopyEndsAtOnceWithExitCodeZero) {
   const QString program = QString::fromStdString(BuildDir()) + "/src/lotto-analyzer";
   ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
   QTemporaryDir runtime;
-  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
+  QFile::setPermissions(runtime.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   QTemporaryDir home;
 
   QProcess first;

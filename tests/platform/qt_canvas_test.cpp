@@ -1,10 +1,11 @@
 // The pixel rules of QtCanvas on tiny images: end points left out, right and bottom edges of
 // rectangles left out, wide pens centred, dotted pens, opaque text backgrounds.
+#include "platform/qt/qt_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include "platform/qt/qt_canvas.h"
 #include "support/qt_app.h"
 
 namespace lotto::test {

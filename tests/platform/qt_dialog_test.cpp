@@ -1,5 +1,7 @@
 // Dialog templates on real Qt widgets: every text fits its rectangle in the program font, and a
 // help dialog opened from a menu closes with OK leaving the screen as it was.
+#include "platform/qt/qt_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "platform/qt/program_font.h"
-#include "platform/qt/qt_dialog.h"
 #include "resources/dialogs.h"
 #include "support/qt_app.h"
 
@@ -39,9 +40,8 @@ TEST(QtDialog, EveryTextFitsItsRectangleInTheProgramFont) {
           control.kind != DialogControlKind::CentredText) {
         continue;
       }
-      const QRect needed =
-          metrics.boundingRect(QRect(0, 0, rect.width(), 10000), Qt::TextWordWrap,
-                               QString::fromLatin1(control.text.c_str()));
+      const QRect needed = metrics.boundingRect(QRect(0, 0, rect.width(), 10000), Qt::TextWordWrap,
+                                                QString::fromLatin1(control.text.c_str()));
       EXPECT_LE(needed.width(), rect.width());
       EXPECT_LE(needed.height(), rect.height());
     }

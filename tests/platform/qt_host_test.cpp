@@ -1,8 +1,9 @@
 // The Qt host's backing images: a paint that also draws outside painting shows both, and an
 // invalidated rectangle is repainted without erasing what lies around it.
+#include "platform/qt/qt_host.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_host.h"
 #include "support/qt_app.h"
 
 namespace lotto::test {

@@ -1,11 +1,12 @@
 // The Frequency Analyzer's figures and its drawing, on small fixture histories.
+#include "screens/recent/frequency_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
-#include "screens/recent/frequency_window.h"
 #include "support/fixtures.h"
 
 namespace lotto::test {

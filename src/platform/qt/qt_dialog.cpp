@@ -51,9 +51,9 @@ void RunTemplateDialog(QWidget* parent, QPoint ownerOrigin, const DialogTemplate
       case DialogControlKind::CentredText: {
         auto* label = new QLabel(text, &box);
         label->setWordWrap(true);
-        label->setAlignment((control.kind == DialogControlKind::CentredText ? Qt::AlignHCenter
-                                                                            : Qt::AlignLeft) |
-                            Qt::AlignTop);
+        label->setAlignment(
+            (control.kind == DialogControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignTop);
         label->setGeometry(rectOf(control));
         break;
       }

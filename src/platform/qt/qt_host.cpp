@@ -182,7 +182,8 @@ QImage QtHost::ClientImage() {
   if (top_ == nullptr) return {};
   QImage image = SurfaceOf(*top_).image;
   if (image.devicePixelRatio() != 1.0) {
-    image = image.scaled(kClientWidth, kClientHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    image =
+        image.scaled(kClientWidth, kClientHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     image.setDevicePixelRatio(1.0);
   }
   return image;

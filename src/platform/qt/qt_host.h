@@ -22,7 +22,7 @@ class QVBoxLayout;
 namespace lotto {
 class QtCanvas;
 class ShapedTexts;
-}
+}  // namespace lotto
 
 namespace lotto {
 

@@ -41,7 +41,6 @@ constexpr TextSpot kDrawnValueSpot{558, 5};
 constexpr TextSpot kTimesSpot{590, 5};
 constexpr TextSpot kBaselineLabelSpot{8, 348};
 
-
 int BarTop(int count, const ConjunctionFigures& figures) {
   return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
 }

@@ -26,7 +26,6 @@ constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "Past 6 Weeks (12 Draws)",
 };
 
-
 int BarTop(int count, const FrequencyFigures& figures) {
   return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
 }
@@ -37,8 +36,8 @@ void DrawAxes(Canvas& canvas) {
 
 void DrawScale(Canvas& canvas, const FrequencyFigures& figures) {
   canvas.SetTextColour(kScaleTextColour);
-  for (const ScaleMark& mark : CountScaleMarks(figures.MinCount, figures.PixelsPerDraw,
-                                                figures.LabelStep)) {
+  for (const ScaleMark& mark :
+       CountScaleMarks(figures.MinCount, figures.PixelsPerDraw, figures.LabelStep)) {
     const int markY = kBaselineY - mark.y;
     if (mark.labelled) {
       canvas.Text(8, 347 - mark.y, IntText(mark.label, 3));
@@ -94,8 +93,7 @@ std::vector<ScaleMark> CountScaleMarks(int minCount, int pixelsPerDraw, int labe
   return marks;
 }
 
-TFrequencyWindow::TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner,
-                                   const std::string& title)
+TFrequencyWindow::TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title)
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Frequency;
   AddButtons(kPeriodButtons);
