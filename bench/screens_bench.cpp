@@ -49,8 +49,9 @@ DateSelection SelectionOf(const AnalyzerState& state) {
 
 Figures CalendarFigures(DateVariant variant) {
   return [variant](const AnalyzerState& state) {
+    const int index = state.selection.SelectedDrawIndex;
     benchmark::DoNotOptimize(ComputeCalendarBlock(
-        state.selection.SelectedDrawIndex, DateScreenNumbers(variant, state, SelectionOf(state))));
+        index, state.history.DateOf(index), DateScreenNumbers(variant, state, SelectionOf(state))));
   };
 }
 

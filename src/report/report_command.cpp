@@ -139,8 +139,9 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Trend:
       return Emit(environment, options, TrendTable(history, number, options.from.value_or(0)));
     case Subcommand::Dates:
-      return Emit(environment, options,
-                  DatesTable(options.from.value_or(0), options.to.value_or(history.TotalDraws())));
+      return Emit(
+          environment, options,
+          DatesTable(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
     case Subcommand::Export:
       return Emit(environment, options, ExportTable(history));
     case Subcommand::Changes:

@@ -109,10 +109,10 @@ CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex) {
   return table;
 }
 
-CsvTable DatesTable(int fromIndex, int toIndex) {
+CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex) {
   CsvTable table{{"index", "date"}, {}};
   for (int index = fromIndex; index <= toIndex; ++index) {
-    table.rows.push_back({std::to_string(index), DrawDateField(index)});
+    table.rows.push_back({std::to_string(index), DrawDateField(history, index)});
   }
   return table;
 }
@@ -120,7 +120,7 @@ CsvTable DatesTable(int fromIndex, int toIndex) {
 CsvTable ExportTable(const DrawHistory& history) {
   CsvTable table{ExportHeader(), {}};
   for (int index = 0; index < history.TotalDraws(); ++index) {
-    CsvRow row{std::to_string(index), DrawDateField(index)};
+    CsvRow row{std::to_string(index), DrawDateField(history, index)};
     for (auto value : history.ArchiveDraw(index)) row.push_back(std::to_string(value));
     table.rows.push_back(std::move(row));
   }
@@ -140,6 +140,10 @@ CsvTable ChangesTable(const std::vector<ChangeRecord>& changes) {
 CsvRow ExportHeader() { return {"index", "date", "n1", "n2", "n3", "n4", "n5", "n6"}; }
 
 std::string DrawDateField(int index) { return DrawDateText(DrawDateOf(index), kDateSeparator); }
+
+std::string DrawDateField(const DrawHistory& history, int index) {
+  return DrawDateText(history.DateOf(index), kDateSeparator);
+}
 
 std::string NumberList(const Draw& draw) {
   std::string list;

@@ -29,16 +29,19 @@ CsvTable OverdueTable(const TwoYearWindow& window);
 CsvTable SkippingTable(const DrawHistory& history, int number, int period);
 CsvTable ChartTable(const DrawHistory& history, int toIndex);
 CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex);
-// Indices from..to, each dated by the draw calendar; to may be the next draw.
-CsvTable DatesTable(int fromIndex, int toIndex);
+// Indices from..to, each with the history's date; to may be the next draw.
+CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
 CsvTable ExportTable(const DrawHistory& history);
 // The change log, the numbers as space-separated lists; "old" empty for a draw added.
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
 
 // The header of the export format, which import accepts as its first line.
 CsvRow ExportHeader();
-// The date of a draw as the date screens write it: "Saturday November  5, 1983".
+// The date of a draw as the date screens write it: "Saturday November  5, 1983". The first form
+// is the schedule's date of an index, the second the history's date of its draw (or of the next
+// draw, at index TotalDraws()).
 std::string DrawDateField(int index);
+std::string DrawDateField(const DrawHistory& history, int index);
 // Numbers as a space-separated list: "4 9 17 20 43 44".
 std::string NumberList(const Draw& draw);
 

@@ -246,6 +246,20 @@ TEST(ReportExport, EveryDrawInStoredOrder) {
   EXPECT_EQ(lines[1017], "1016,\"Wednesday February 26, 1997\",4,9,17,20,43,44");
 }
 
+// A history with dates of its own (weekly on Sundays from 1955) prints those dates, and the next
+// draw's date follows its weekday.
+TEST(ReportDates, AHistorysOwnDatesInDatesAndExport) {
+  DrawHistory history = DatedHistory(DrawDays({1955, 1, 2}, 300, {0}));
+  EXPECT_EQ(CsvText(DatesTable(history, 298, 300)),
+            "index,date\n298,\"Sunday September 18, 1960\"\n299,\"Sunday September 25, 1960\"\n"
+            "300,\"Sunday October  2, 1960\"\n");
+  history.ReplaceDraw(0, {4, 8, 15, 16, 23, 42});
+  const auto lines = Lines(CsvText(ExportTable(history)));
+  ASSERT_EQ(lines.size(), 301u);
+  EXPECT_EQ(lines[1], "0,\"Sunday January  2, 1955\",4,8,15,16,23,42");
+  EXPECT_EQ(lines[300], "299,\"Sunday September 25, 1960\",31,32,33,34,35,36");
+}
+
 TEST(ReportChanges, TheBuiltInHistoryHasNone) {
   const ReportRun run = RunInProcess({"changes", "--builtin"});
   EXPECT_EQ(run.exitCode, 0);

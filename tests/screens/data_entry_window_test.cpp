@@ -417,6 +417,30 @@ TEST(DataEntryWindow, SavingNewDrawsMovesTheWindowOn) {
   ExpectInvariants(state);
 }
 
+// On a history with dates of its own (Sundays from 1955), the next draw is the next Sunday, and
+// a draw entered there is held on it.
+TEST(DataEntryWindow, ANewDrawGetsTheNextDrawDateOfTheHistory) {
+  TemporaryFolder folder;
+  HistoryStore store(HistoryFileIn(folder.Path()));
+  HeadlessApp fixture(DatedHistory(DrawDays({1955, 1, 2}, 300, {0})));
+  fixture.app->SetStore(&store);
+  OpenEntry(fixture, 209);
+  const RecordingCanvas picture = fixture.host.PaintTop();
+  const DrawOp* date = picture.TextAt(80, 33);
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->text, "Sunday October  2, 1960");
+  for (int number : {4, 8, 15, 16, 23, 42}) Click(fixture, number);
+  fixture.Command(id_SaveNewData);
+
+  const DrawHistory& history = fixture.app->State().history;
+  ASSERT_EQ(history.TotalDraws(), 301);
+  EXPECT_EQ(history.DateOf(300), (CivilDate{1960, 10, 2}));
+  fixture.host.PaintTop();
+  EXPECT_EQ(fixture.Selection().SelectedDateText, "Sunday October  2, 1960");
+  fixture.Command(id_OneDrawAhead);
+  EXPECT_EQ(fixture.Selection().SelectedDateText, "Sunday October  9, 1960");
+}
+
 TEST(DataEntryWindow, SaveDoesNothingWhileASlotIsEmptyAndWritesNothingWhenNothingChanged) {
   TemporaryFolder folder;
   const fs::path file = HistoryFileIn(folder.Path() / "data");
@@ -443,20 +467,23 @@ TEST(DataEntryWindow, AFailedSaveSaysWhyAndKeepsTheEntry) {
   struct Case {
     const char* name;
     bool withStore;
+    bool endsOnTheLastDay;  // a history whose next draw has no date the program keeps
     const char* reason;
   };
   const Case cases[] = {
-      {"the data folder's place is taken by a file", true, "Not a directory"},
-      {"no place to save", false, "no place to keep saved draws"},
+      {"the data folder's place is taken by a file", true, false, "Not a directory"},
+      {"no place to save", false, false, "no place to keep saved draws"},
+      {"no date after the latest draw", false, true, "after December 31, 9999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryFolder folder;
     const fs::path blocked = folder.Path() / "data";
     std::ofstream(blocked) << "a plain file";
-    HistoryStore store(HistoryFileIn(blocked));
-    HeadlessApp fixture(BuiltinHistory());
-    if (c.withStore) fixture.app->SetStore(&store);
+    HistoryStore store(HistoryFileIn(c.endsOnTheLastDay ? folder.Path() / "ok" : blocked));
+    HeadlessApp fixture(c.endsOnTheLastDay ? DatedHistory(DrawDays({9980, 7, 6}, 1017, {0}))
+                                           : BuiltinHistory());
+    if (c.withStore || c.endsOnTheLastDay) fixture.app->SetStore(&store);
     OpenEntry(fixture, 209);
     for (int number : {4, 8, 15, 16, 23, 42}) Click(fixture, number);
     const TwoYearWindow window = fixture.app->State().twoYearWindow;
@@ -475,6 +502,7 @@ TEST(DataEntryWindow, AFailedSaveSaysWhyAndKeepsTheEntry) {
     EXPECT_EQ(fixture.app->State().twoYearWindow.rows, window.rows);
     EXPECT_EQ(fixture.Selection().SelectedWindowRow, 209);
     EXPECT_TRUE(fs::is_regular_file(blocked));
+    EXPECT_FALSE(fs::exists(folder.Path() / "ok"));
   }
 }
 

@@ -153,6 +153,8 @@ TEST(DateNavigation, InitialSelections) {
 // ---------------------------------------------------------------------------------------------
 // The calendar block as figures
 
+const DrawHistory kBuiltin = BuiltinHistory();
+
 TEST(CalendarBlock, MonthLayoutsAndTexts) {
   struct Case {
     const char* name;
@@ -178,7 +180,8 @@ TEST(CalendarBlock, MonthLayoutsAndTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CalendarBlock block = ComputeCalendarBlock(c.index, Draw{1, 2, 3, 4, 5, 6});
+    const CalendarBlock block =
+        ComputeCalendarBlock(c.index, kBuiltin.DateOf(c.index), Draw{1, 2, 3, 4, 5, 6});
     EXPECT_EQ(block.firstWeekday, c.firstWeekday);
     EXPECT_EQ(block.days, c.days);
     EXPECT_EQ(block.framedCell, c.framed);
@@ -217,14 +220,15 @@ TEST(CalendarBlock, MonthLayoutsAndTexts) {
 }
 
 TEST(CalendarBlock, HeadingAndNumbers) {
-  const CalendarBlock february = ComputeCalendarBlock(1016, Draw{40, 3, 17, 9, 25, 33});
+  const CalendarBlock february =
+      ComputeCalendarBlock(1016, kBuiltin.DateOf(1016), Draw{40, 3, 17, 9, 25, 33});
   EXPECT_EQ(february.displayedDate, Spaces(12) + "Wednesday February 26, 1997" + Spaces(12));
   EXPECT_EQ(february.monthHeading, Spaces(8) + "February  1997" + Spaces(8));
-  EXPECT_EQ(ComputeCalendarBlock(200, Draw{}).monthHeading,
+  EXPECT_EQ(ComputeCalendarBlock(200, kBuiltin.DateOf(200), Draw{}).monthHeading,
             Spaces(8) + "September  1987" + Spaces(8));  // 31 characters
   const std::array<std::string, 6> stored{" 40 ", "  3 ", " 17 ", "  9 ", " 25 ", " 33 "};
   EXPECT_EQ(february.numberTexts, stored);
-  const CalendarBlock next = ComputeCalendarBlock(1017, Draw{});
+  const CalendarBlock next = ComputeCalendarBlock(1017, kBuiltin.DateOf(1017), Draw{});
   for (const std::string& text : next.numberTexts) EXPECT_EQ(text, "  0 ");
 }
 

@@ -108,6 +108,11 @@ std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slo
     return StoreError{StoreError::Kind::NotSaved, {}, "no place to keep saved draws is known"};
   }
   const int index = state.TotalDraws() - kNextDrawRow + row;
+  if (index == state.TotalDraws() && !state.history.HasNextDrawDate()) {
+    return StoreError{StoreError::Kind::NotSaved,
+                      {},
+                      "the next draw would fall after December 31, 9999, the last date kept"};
+  }
   auto saved = store->SaveDraw(state.history, index, slots);
   if (!saved) return saved.Error();
   if (saved.Value() == SaveOutcome::Unchanged) return std::nullopt;

@@ -336,10 +336,10 @@ DayCell DayCellOf(int day, int firstWeekday) {
   return {1 + offset / kCalendarColumns, 1 + offset % kCalendarColumns};
 }
 
-CalendarBlock ComputeCalendarBlock(int drawIndex, const Draw& numbers) {
+CalendarBlock ComputeCalendarBlock(int drawIndex, const CivilDate& date, const Draw& numbers) {
   CalendarBlock block;
   block.drawIndex = drawIndex;
-  block.date = DrawDateOf(drawIndex);
+  block.date = DrawDateOn(date);
   const MonthLayoutResult layout = MonthLayout(block.date.month, block.date.year);
   block.firstWeekday = layout.firstWeekday;
   block.days = layout.days;
@@ -407,7 +407,8 @@ void TDateWindow::RefreshCalendar() {
       ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws());
   StoreSelection(selection);
   const CalendarBlock block =
-      ComputeCalendarBlock(selection.drawIndex, DateScreenNumbers(variant_, State(), selection));
+      ComputeCalendarBlock(selection.drawIndex, State().history.DateOf(selection.drawIndex),
+                           DateScreenNumbers(variant_, State(), selection));
   Selection().SelectedDateText = block.dateText;
   Selection().ChartEndText = block.chartEndText;
   App().GetHost().DrawOutsidePaint(*this,

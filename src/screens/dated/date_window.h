@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
+#include "data/civil_date.h"
 #include "data/draw.h"
 #include "data/draw_calendar.h"
 
@@ -86,7 +87,8 @@ struct CalendarBlock {
   std::array<std::string, kNumbersPerDraw> numberTexts;
 };
 
-CalendarBlock ComputeCalendarBlock(int drawIndex, const Draw& numbers);
+// The block of the draw at an archive index, held on `date` (the history's DateOf the index).
+CalendarBlock ComputeCalendarBlock(int drawIndex, const CivilDate& date, const Draw& numbers);
 
 // The six numbers a variant shows for its selection: the archive entry (chart, graph; zeros for
 // an index past the stored draws) or the two-year window row (entry).

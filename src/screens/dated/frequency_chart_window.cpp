@@ -5,6 +5,7 @@
 
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "data/draw_calendar.h"
 
 namespace lotto {
 namespace {
@@ -30,13 +31,13 @@ struct FixedTextSpec {
   Colour colour;
 };
 
-// The first draw's date is written with one space before the 5, unlike the calendar's texts.
-constexpr std::array<FixedTextSpec, 4> kFixedTexts{{
+constexpr std::array<FixedTextSpec, 3> kFixedTexts{{
     {50, 5, "Number of Times Numbers Drawn", kCaptionColour},
     {5, 395, "From:", kCaptionColour},
     {22, 415, "To:", kCaptionColour},
-    {51, 395, "Saturday November 5, 1983", kDateColour},
 }};
+constexpr int kStartDateX = 51;
+constexpr int kStartDateY = 395;
 constexpr int kEndDateX = 51;
 constexpr int kEndDateY = 415;
 
@@ -46,12 +47,13 @@ int BarTop(const ChartFigures& figures, int count) {
   return NumberBarTop(ChartBarHeight(figures, count));
 }
 
-void DrawTexts(Canvas& canvas, std::string_view chartEndText) {
+void DrawTexts(Canvas& canvas, const CivilDate& firstDate, std::string_view chartEndText) {
   for (const auto& text : kFixedTexts) {
     canvas.SetTextColour(text.colour);
     canvas.Text(text.x, text.y, text.text);
   }
   canvas.SetTextColour(kDateColour);
+  canvas.Text(kStartDateX, kStartDateY, ChartStartText(firstDate));
   canvas.Text(kEndDateX, kEndDateY, chartEndText);
 }
 
@@ -119,6 +121,12 @@ ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex
   return figures;
 }
 
+std::string ChartStartText(const CivilDate& date) {
+  const DrawDate shown = DrawDateOn(date);
+  return std::string(shown.weekday) + " " + std::string(MonthNames[shown.month]) + " " +
+         std::to_string(shown.day) + ", " + std::to_string(shown.year);
+}
+
 int ChartBarHeight(const ChartFigures& figures, int count) {
   return static_cast<int>((count - figures.Min) * figures.Scale);
 }
@@ -138,7 +146,7 @@ void TFrequencyChartWindow::Paint(Canvas& canvas) {
   DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
   DrawNumberAxisLabels(canvas, [](int) { return kNumberColour; });
-  DrawTexts(canvas, Selection().ChartEndText);
+  DrawTexts(canvas, State().history.DateOf(0), Selection().ChartEndText);
   DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
   DrawTicks(canvas, figures);
   DrawBars(canvas, figures);

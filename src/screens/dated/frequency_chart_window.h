@@ -7,9 +7,11 @@
 // differ by a pixel. Computed afresh from the archive on every paint.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "data/civil_date.h"
 #include "data/draw.h"
 #include "screens/recent/frequency_window.h"
 
@@ -34,6 +36,10 @@ std::vector<ScaleMark> ChartTicks(int min, double scale, int step);
 // Counts of the archive draws 0 to lastIndex (brought within the archive), their extremes, scale,
 // step and ticks. When every count is the same the span is taken as 1.
 ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex);
+
+// The first draw's date after "From:": unlike the calendar's texts, a one-digit day has no
+// padding space ("Saturday November 5, 1983").
+std::string ChartStartText(const CivilDate& date);
 
 // The height of the bar of a count: its excess over Min times Scale, truncated.
 int ChartBarHeight(const ChartFigures& figures, int count);

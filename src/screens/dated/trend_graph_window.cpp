@@ -46,13 +46,14 @@ constexpr std::array<ButtonSpec, 3> kButtons{{
     {id_ExitToDate, "Exit", 423, 395, 209, 40},
 }};
 
-void DrawTexts(Canvas& canvas, const TrendFigures& figures, const SelectionState& selection) {
+void DrawTexts(Canvas& canvas, const TrendFigures& figures, const SelectionState& selection,
+               const CivilDate& endDate) {
   canvas.SetTextColour(kCaptionColour);
   for (const auto& caption : kCaptions) canvas.Text(caption.x, caption.y, caption.text);
   canvas.SetTextColour(kValueColour);
   canvas.Text(kSpanTextX, kSpanTextY, TrendSpanText(figures.Span));
   canvas.Text(kFromDateX, kFromDateY, selection.SelectedDateText);
-  canvas.Text(kEndDateX, kEndDateY, DrawDateText(DrawDateOf(figures.EndIndex), kTrendEndSeparator));
+  canvas.Text(kEndDateX, kEndDateY, DrawDateText(endDate, kTrendEndSeparator));
   canvas.SetTextColour(kGridTextColour);
   canvas.Text(kNumberX, kNumberY, IntText(selection.TestedNumber, 2));
 }
@@ -120,7 +121,7 @@ void TTrendGraphWindow::Paint(Canvas& canvas) {
       State().history.Archive(), selection.TestedNumber, selection.SelectedDrawIndex);
   canvas.SetTextBackground(kLightGrey);
   DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
-  DrawTexts(canvas, figures, selection);
+  DrawTexts(canvas, figures, selection, State().history.DateOf(figures.EndIndex));
   DrawGrid(canvas);
   DrawTrendLine(canvas, figures);
 }
