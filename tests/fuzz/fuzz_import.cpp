@@ -1,20 +1,18 @@
-// libFuzzer target: the import parser and the plan against the built-in history on any bytes.
+// libFuzzer target: the reader of draw files on any bytes, whole and in two pieces.
 // Built with -DLOTTO_FUZZ=ON and clang; run as build/tests/fuzz_import [corpus folder].
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <variant>
 
-#include "data/builtin_history.h"
-#include "report/import_parser.h"
+#include "data/draw_file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const lotto::DrawHistory history = lotto::BuiltinHistory();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto parsed = lotto::ParseImport(text);
-  if (auto* rows = std::get_if<std::vector<lotto::ImportRow>>(&parsed)) {
-    auto plan = lotto::PlanImport(history, *rows);
-    (void)plan;
-  }
+  auto whole = lotto::ReadDrawText(text);
+  lotto::DrawFileReader reader;
+  if (reader.Feed(text.substr(0, size / 2))) reader.Feed(text.substr(size / 2));
+  auto pieces = reader.Finish();
+  if (whole.index() != pieces.index()) __builtin_trap();
   return 0;
 }

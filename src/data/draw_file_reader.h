@@ -1,0 +1,132 @@
+#pragma once
+// The reader of draw files as lotteries publish them and spreadsheets save them: text in, dated
+// draws out, or the line and what is wrong with it. It finds on its own what a file leaves
+// open: the separator (comma, semicolon or tab), whether the first line names the columns, which
+// columns hold the date and the six numbers, and whether the rows run oldest or newest first.
+// Dates are read in the forms 1997-03-01, 01.03.1997, "March 1, 1997" and "1 March 1997", each
+// with or without a weekday in front (checked when given), and d/m/y or m/d/y with slashes when
+// the order is given or only one reading is a real day.
+//
+// The file is read as a stream, a line at a time, so that its memory stays bounded by the draws
+// it holds: a line longer than kMaxDrawLineBytes or with more than kMaxDrawFields fields is
+// refused at that line before it is split. It is all or nothing: the first fault stops the
+// reading, and no draw of a file with a fault is handed on. The reader knows nothing of a
+// stored history; matching the draws against one is its caller's work.
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "data/civil_date.h"
+#include "data/draw.h"
+
+namespace lotto {
+
+// A file of draws larger than this is refused: a million draws take some 30 MB.
+inline constexpr std::size_t kMaxDrawFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxDrawLineBytes = 4096;
+inline constexpr int kMaxDrawFields = 32;
+// Some four thousand years of twice-weekly draws; beyond it the file is not a game's history.
+inline constexpr int kMaxDrawFileDraws = 1'000'000;
+
+// How a date written with slashes is read.
+enum class DateOrder {
+  Unknown,      // only when a single reading of the date is a real day
+  DayFirst,     // 01/03/1997 is March 1
+  MonthFirst,   // 03/01/1997 is March 1
+};
+
+struct DatedDraw {
+  CivilDate date;
+  Draw numbers{};  // in the file's order
+  int line = 0;    // 1 = the first line of the file
+};
+
+struct DrawFileError {
+  int line = 0;  // 0: the file as a whole
+  std::string message;
+  // A date with slashes that reads as a day both ways, or files whose dates disagree on the
+  // order: the caller says how the user gives the order.
+  bool needsDateOrder = false;
+};
+
+struct DrawFile {
+  std::vector<DatedDraw> draws;  // oldest first, whatever the file's order
+  bool newestFirst = false;      // the file listed its rows newest first
+  bool hasHeader = false;
+  char separator = ',';
+  // The columns that are not the date or one of the six numbers, as the header names them
+  // ("Bonus") or by their place when there is no header ("column 9").
+  std::vector<std::string> leftOutColumns;
+};
+
+struct DrawFileOptions {
+  DateOrder dateOrder = DateOrder::Unknown;
+};
+
+using DrawFileResult = std::variant<DrawFile, DrawFileError>;
+
+// Takes the file's bytes in pieces of any size, so that a file is never held whole.
+class DrawFileReader {
+ public:
+  explicit DrawFileReader(DrawFileOptions options = {});
+
+  // The next bytes of the file. False once a fault is found; later bytes are then ignored.
+  bool Feed(std::string_view bytes);
+  // The end of the file: the draws, or the first fault.
+  DrawFileResult Finish();
+
+ private:
+  struct Layout {
+    std::size_t dateColumn = 0;
+    std::size_t numberColumns[kNumbersPerDraw] = {};
+    std::size_t fieldsNeeded = 0;
+  };
+  struct Field {
+    std::size_t offset = 0;  // into fieldText_
+    std::size_t size = 0;
+  };
+
+  bool Fail(int line, std::string message);
+  bool TakeLine(std::string_view line);
+  bool SplitFields(std::string_view line);
+  std::string_view FieldText(std::size_t column) const;
+  bool ReadHeader();
+  bool LayoutFromFirstRow();
+  bool ReadRow();
+
+  DrawFileOptions options_;
+  DrawFile file_;
+  std::optional<DrawFileError> error_;
+  std::optional<Layout> layout_;
+  DateOrder slashOrder_ = DateOrder::Unknown;  // of the first date with slashes read alone
+  int slashOrderLine_ = 0;
+  std::string pending_;  // the start of a line whose end has not come yet
+  std::string fieldText_;
+  std::vector<Field> fields_;
+  std::size_t bytesRead_ = 0;
+  int lineNumber_ = 0;
+  bool separatorKnown_ = false;
+  bool byteOrderMarkChecked_ = false;
+};
+
+// The whole text at once.
+DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {});
+// From a stream, in pieces; a failure to read is an error without a line.
+DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
+
+// A new history needs the draws of two years: the latest 208 are the window every recent
+// period is counted in.
+std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file);
+
+// "line 12: ..." or, for the file as a whole, the message alone.
+std::string DrawFileErrorText(const DrawFileError& error);
+
+// A date as the reader's messages write it: "March 1, 1997".
+std::string PlainDateText(const CivilDate& date);
+
+}  // namespace lotto
