@@ -20,8 +20,8 @@ constexpr std::size_t kReadChunk = 1u << 16;
 constexpr std::array<std::string_view, 13> kMonths = {
     "",     "january", "february",  "march",   "april",    "may",     "june",
     "july", "august",  "september", "october", "november", "december"};
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"sunday",   "monday", "tuesday", "wednesday",
+                                                       "thursday", "friday", "saturday"};
 constexpr std::array<std::string_view, 7> kWeekdayNames = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 13> kMonthNames = {
@@ -31,13 +31,12 @@ constexpr std::array<std::string_view, 13> kMonthNames = {
 // Header names, compared after NormalName: the date column, and the prefixes that a number
 // column's 1 to 6 follows ("n1", "Number drawn 1", "Z1", "Ball 1", or "1" alone).
 constexpr std::array<std::string_view, 9> kDateNames = {
-    "date",   "drawdate", "drawingdate",   "dateofdraw", "datum",
-    "fecha",  "data",     "ziehungsdatum", "drawndate"};
+    "date",  "drawdate", "drawingdate",   "dateofdraw", "datum",
+    "fecha", "data",     "ziehungsdatum", "drawndate"};
 constexpr std::array<std::string_view, 10> kNumberPrefixes = {
     "", "n", "num", "number", "numberdrawn", "drawnnumber", "winningnumber", "z", "zahl", "ball"};
 
-constexpr const char* kDateForms =
-    "dates are read as 1997-03-01, 01.03.1997 or March 1, 1997";
+constexpr const char* kDateForms = "dates are read as 1997-03-01, 01.03.1997 or March 1, 1997";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -136,8 +135,7 @@ int NumberColumnOf(std::string_view header) {
   auto [stop, error] = std::from_chars(name.data() + digits, name.data() + name.size(), value);
   if (error != std::errc() || value < 1 || value > kNumbersPerDraw) return 0;
   const std::string_view prefix = std::string_view(name).substr(0, digits);
-  return std::find(kNumberPrefixes.begin(), kNumberPrefixes.end(), prefix) !=
-                 kNumberPrefixes.end()
+  return std::find(kNumberPrefixes.begin(), kNumberPrefixes.end(), prefix) != kNumberPrefixes.end()
              ? value
              : 0;
 }
@@ -292,9 +290,9 @@ DateReading SlashDate(std::string_view text, const Token& first, const Token& se
   const bool dayFirstDay = dayFirst.kind == DateReading::Kind::Date;
   const bool monthFirstDay = monthFirst.kind == DateReading::Kind::Date;
   if (dayFirstDay && monthFirstDay && a != b) {
-    DateReading reading = Fault(Quoted(text) + " may be " + PlainDateText(dayFirst.date) +
-                                " or " + PlainDateText(monthFirst.date) +
-                                "; the order of day and month must be given");
+    DateReading reading =
+        Fault(Quoted(text) + " may be " + PlainDateText(dayFirst.date) + " or " +
+              PlainDateText(monthFirst.date) + "; the order of day and month must be given");
     reading.ambiguous = true;
     return reading;
   }
@@ -337,8 +335,7 @@ DateReading ReadDateForm(std::string_view text, std::span<const Token> t, DateOr
   // 01.03.1997 (a final dot allowed), 01/03/1997, 01-03-1997
   if ((n == 5 || (n == 6 && IsMark(t[5], '.'))) && IsNumber(t[0]) && IsNumber(t[2]) &&
       IsNumber(t[4]) && t[0].text.size() <= 2 && t[2].text.size() <= 2 &&
-      t[1].kind == Token::Kind::Mark && t[3].kind == Token::Kind::Mark &&
-      t[1].text == t[3].text) {
+      t[1].kind == Token::Kind::Mark && t[3].kind == Token::Kind::Mark && t[1].text == t[3].text) {
     if (IsMark(t[1], '.')) return Checked(text, t[4], NumberValue(t[2]), NumberValue(t[0]));
     if (IsMark(t[1], '/') || IsMark(t[1], '-')) return SlashDate(text, t[0], t[2], t[4], order);
   }
@@ -422,10 +419,9 @@ bool DrawFileReader::Feed(std::string_view bytes) {
   }
   while (!bytes.empty()) {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t end = found == nullptr
-                                ? bytes.size()
-                                : static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                           bytes.data());
+    const std::size_t end =
+        found == nullptr ? bytes.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
     // The byte order mark of the first line does not count towards its length.
     const std::size_t allowed =
         kMaxDrawLineBytes + 1 + (lineNumber_ == 0 ? kByteOrderMark.size() : 0);  // +1: a CR
@@ -459,9 +455,9 @@ DrawFileResult DrawFileReader::Finish() {
   }
   if (error_) return *error_;
   if (file_.draws.empty()) {
-    return DrawFileError{layout_ ? lineNumber_ + 1 : 1,
-                         layout_ ? "the file holds no draws after its header"
-                                 : "the file holds no draws"};
+    return DrawFileError{
+        layout_ ? lineNumber_ + 1 : 1,
+        layout_ ? "the file holds no draws after its header" : "the file holds no draws"};
   }
   if (file_.newestFirst) std::reverse(file_.draws.begin(), file_.draws.end());
   return std::move(file_);
@@ -596,9 +592,9 @@ bool DrawFileReader::ReadHeader() {
   for (int j = 0; j < kNumbersPerDraw; ++j) {
     if (!numbers[j]) {
       const std::string n = std::to_string(j + 1);
-      return Fail(lineNumber_, "the header names no column for number " + n + " (N" + n +
-                                   ", Num" + n + ", Number drawn " + n + ", Z" + n + ", Ball " +
-                                   n + ", " + n + ")");
+      return Fail(lineNumber_, "the header names no column for number " + n + " (N" + n + ", Num" +
+                                   n + ", Number drawn " + n + ", Z" + n + ", Ball " + n + ", " +
+                                   n + ")");
     }
     layout.numberColumns[j] = *numbers[j];
     layout.fieldsNeeded = std::max(layout.fieldsNeeded, *numbers[j] + 1);
@@ -626,8 +622,8 @@ bool DrawFileReader::LayoutFromFirstRow() {
     }
   }
   if (found < kNumbersPerDraw) {
-    return Fail(lineNumber_, "the date is in column " + std::to_string(column + 1) +
-                                 ", and only " + std::to_string(found) +
+    return Fail(lineNumber_, "the date is in column " + std::to_string(column + 1) + ", and only " +
+                                 std::to_string(found) +
                                  " columns of whole numbers follow it; a draw has six numbers");
   }
   layout.fieldsNeeded = layout.numberColumns[kNumbersPerDraw - 1] + 1;
@@ -739,8 +735,8 @@ std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {
   const auto count = static_cast<int>(file.draws.size());
   if (count >= kRingSize) return std::nullopt;
   return DrawFileError{0, "the file holds " + std::to_string(count) +
-                              (count == 1 ? " draw" : " draws") + "; a new history needs at least " +
-                              std::to_string(kRingSize) +
+                              (count == 1 ? " draw" : " draws") +
+                              "; a new history needs at least " + std::to_string(kRingSize) +
                               ", the two years of draws that the recent periods are counted in"};
 }
 

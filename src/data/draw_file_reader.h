@@ -35,9 +35,9 @@ inline constexpr int kMaxDrawFileDraws = 1'000'000;
 
 // How a date written with slashes is read.
 enum class DateOrder {
-  Unknown,      // only when a single reading of the date is a real day
-  DayFirst,     // 01/03/1997 is March 1
-  MonthFirst,   // 03/01/1997 is March 1
+  Unknown,     // only when a single reading of the date is a real day
+  DayFirst,    // 01/03/1997 is March 1
+  MonthFirst,  // 03/01/1997 is March 1
 };
 
 struct DatedDraw {

@@ -109,9 +109,9 @@ TEST(DrawFileReader, ReadsTheFormsOfPublishedFiles) {
     EXPECT_EQ(file.newestFirst, good.newestFirst);
   }
   // Without an order, slashes are read where only one reading is a day.
-  const DrawFile slashes =
-      Read("date,1,2,3,4,5,6\n25/03/1997,3,11,19,27,35,43\n13/4/1997,49,2,30,8,14,41\n"
-           "26/4/1997,1,2,3,4,5,6\n");
+  const DrawFile slashes = Read(
+      "date,1,2,3,4,5,6\n25/03/1997,3,11,19,27,35,43\n13/4/1997,49,2,30,8,14,41\n"
+      "26/4/1997,1,2,3,4,5,6\n");
   ASSERT_EQ(slashes.draws.size(), 3u);
   EXPECT_EQ(slashes.draws[1].date, (CivilDate{1997, 4, 13}));
 }
@@ -185,12 +185,15 @@ std::vector<BadFile> BadFiles() {
       {"slashes that disagree",
        header + "25/03/1997,3,11,19,27,35,43\n03/26/1997,3,11,19,27,35,43\n", 3,
        "is a day only as month/day/year, while line 2 is one only as day/month/year"},
-      {"slashes not a day in the given order", header + "03/25/1997,3,11,19,27,35,43\n", 2,
-       "not a day when read as day/month/year", {DateOrder::DayFirst}},
+      {"slashes not a day in the given order",
+       header + "03/25/1997,3,11,19,27,35,43\n",
+       2,
+       "not a day when read as day/month/year",
+       {DateOrder::DayFirst}},
       {"the same date twice", header + good + "1997-03-01,1,2,3,4,5,6\n", 3,
        "is the date of line 2 too"},
-      {"dates out of order", header + good + "1997-03-05,1,2,3,4,5,6\n1997-03-04,1,2,3,4,5,6\n",
-       4, "March 4, 1997 is before March 5, 1997 of line 3; the rows must run oldest first"},
+      {"dates out of order", header + good + "1997-03-05,1,2,3,4,5,6\n1997-03-04,1,2,3,4,5,6\n", 4,
+       "March 4, 1997 is before March 5, 1997 of line 3; the rows must run oldest first"},
       {"newest first, then out of order",
        header + "1997-03-05,1,2,3,4,5,6\n" + good + "1997-03-08,1,2,3,4,5,6\n", 4,
        "the rows must run newest first"},
@@ -284,8 +287,7 @@ TEST(DrawFileReader, AFileLargerThan64MegabytesIsRefusedBeforeItIsRead) {
   const DrawFileResult result = reader.Finish();
   ASSERT_TRUE(std::holds_alternative<DrawFileError>(result));
   EXPECT_EQ(std::get<DrawFileError>(result).line, 0);
-  EXPECT_NE(std::get<DrawFileError>(result).message.find("larger than 64 MB"),
-            std::string::npos);
+  EXPECT_NE(std::get<DrawFileError>(result).message.find("larger than 64 MB"), std::string::npos);
 }
 
 // Any cut of the bytes gives what the whole text gives: a line, a byte order mark or a CRLF
@@ -336,7 +338,9 @@ TEST(DrawFileReader, ReadsTheSameInPiecesAsWhole) {
 // the file, every acceptance six different numbers 1 to 49 a draw in strictly increasing dates.
 TEST(DrawFileReader, SurvivesRandomAndMutatedInput) {
   std::mt19937 random(649);
-  std::string good = "\xEF\xBB\xBF" "Draw;Datum;Z1;Z2;Z3;Z4;Z5;Z6;Bonus\r\n";
+  std::string good =
+      "\xEF\xBB\xBF"
+      "Draw;Datum;Z1;Z2;Z3;Z4;Z5;Z6;Bonus\r\n";
   for (int i = 0; i < 12; ++i) {
     const CivilDate date = AddDays({1997, 3, 1}, 3 * i + (i % 2));
     good += std::to_string(900 + i) + ";\"" + std::to_string(date.day) + "." +
