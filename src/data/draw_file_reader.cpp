@@ -7,8 +7,6 @@
 #include <istream>
 #include <span>
 
-#include "data/draw_history.h"
-
 namespace lotto {
 namespace {
 
@@ -459,7 +457,10 @@ DrawFileResult DrawFileReader::Finish() {
         layout_ ? lineNumber_ + 1 : 1,
         layout_ ? "the file holds no draws after its header" : "the file holds no draws"};
   }
-  if (file_.newestFirst) std::reverse(file_.draws.begin(), file_.draws.end());
+  if (file_.newestFirst) {
+    std::reverse(file_.draws.begin(), file_.draws.end());
+    std::reverse(file_.lines.begin(), file_.lines.end());
+  }
   return std::move(file_);
 }
 
@@ -643,7 +644,6 @@ bool DrawFileReader::ReadRow() {
                                  std::to_string(layout.fieldsNeeded));
   }
   DatedDraw draw;
-  draw.line = lineNumber_;
   const std::string_view dateText = FieldText(layout.dateColumn);
   const DateReading reading = ReadDate(dateText, options_.dateOrder);
   switch (reading.kind) {
@@ -693,14 +693,14 @@ bool DrawFileReader::ReadRow() {
     const DatedDraw& previous = draws.back();
     if (draw.date == previous.date) {
       return Fail(lineNumber_, "the date " + PlainDateText(draw.date) + " is the date of line " +
-                                   std::to_string(previous.line) + " too; a day has one draw");
+                                   std::to_string(file_.lines.back()) + " too; a day has one draw");
     }
     if (draws.size() == 1) file_.newestFirst = draw.date < previous.date;
     if ((draw.date < previous.date) != file_.newestFirst) {
       return Fail(lineNumber_, "the date " + PlainDateText(draw.date) + " is " +
                                    (file_.newestFirst ? "after" : "before") + " " +
                                    PlainDateText(previous.date) + " of line " +
-                                   std::to_string(previous.line) + "; the rows must run " +
+                                   std::to_string(file_.lines.back()) + "; the rows must run " +
                                    (file_.newestFirst ? "newest" : "oldest") +
                                    " first, as the file's first rows do");
     }
@@ -710,6 +710,7 @@ bool DrawFileReader::ReadRow() {
                                  " draws; no game has drawn that many");
   }
   draws.push_back(draw);
+  file_.lines.push_back(lineNumber_);
   return true;
 }
 

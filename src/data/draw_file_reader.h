@@ -23,6 +23,7 @@
 
 #include "data/civil_date.h"
 #include "data/draw.h"
+#include "data/draw_history.h"
 
 namespace lotto {
 
@@ -30,7 +31,7 @@ namespace lotto {
 inline constexpr std::size_t kMaxDrawFileBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxDrawLineBytes = 4096;
 inline constexpr int kMaxDrawFields = 32;
-// Some four thousand years of twice-weekly draws; beyond it the file is not a game's history.
+// Nearly ten thousand years of twice-weekly draws; beyond it the file is not a game's history.
 inline constexpr int kMaxDrawFileDraws = 1'000'000;
 
 // How a date written with slashes is read.
@@ -38,12 +39,6 @@ enum class DateOrder {
   Unknown,     // only when a single reading of the date is a real day
   DayFirst,    // 01/03/1997 is March 1
   MonthFirst,  // 03/01/1997 is March 1
-};
-
-struct DatedDraw {
-  CivilDate date;
-  Draw numbers{};  // in the file's order
-  int line = 0;    // 1 = the first line of the file
 };
 
 struct DrawFileError {
@@ -56,6 +51,7 @@ struct DrawFileError {
 
 struct DrawFile {
   std::vector<DatedDraw> draws;  // oldest first, whatever the file's order
+  std::vector<int> lines;        // the line of each draw in the file, 1 = the first line
   bool newestFirst = false;      // the file listed its rows newest first
   bool hasHeader = false;
   char separator = ',';

@@ -261,7 +261,8 @@ TEST(DrawFileReader, HistoriesFromTheFiftiesToFourHundredYearsAheadAndNewestFirs
     EXPECT_EQ(file.draws.back().date, c.last);
     EXPECT_EQ(file.draws.front().numbers, (Draw{1, 2, 3, 4, 5, 49}));
     // The line numbers stay the file's, also once the rows are turned oldest first.
-    EXPECT_EQ(file.draws.front().line, c.newestFirst ? c.count + 1 : 2);
+    EXPECT_EQ(file.lines.front(), c.newestFirst ? c.count + 1 : 2);
+    EXPECT_EQ(file.lines.back(), c.newestFirst ? 2 : c.count + 1);
   }
   const DrawFile last = Read("\"Friday December 31, 9999\",1,2,3,4,5,6\n");
   ASSERT_EQ(last.draws.size(), 1u);
@@ -310,11 +311,11 @@ void ExpectSameResult(const DrawFileResult& a, const DrawFileResult& b) {
   }
   const auto& x = std::get<DrawFile>(a).draws;
   const auto& y = std::get<DrawFile>(b).draws;
+  EXPECT_EQ(std::get<DrawFile>(a).lines, std::get<DrawFile>(b).lines);
   ASSERT_EQ(x.size(), y.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
     EXPECT_EQ(x[i].date, y[i].date);
     EXPECT_EQ(x[i].numbers, y[i].numbers);
-    EXPECT_EQ(x[i].line, y[i].line);
   }
 }
 
