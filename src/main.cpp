@@ -12,6 +12,7 @@
 #include "data/history_store.h"
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/question.h"
 #include "resources/pictures.h"
 #include "screens/screen_factory.h"
 
@@ -59,10 +60,18 @@ int main(int argc, char** argv) {
     host.ClientWidget()->installEventFilter(&quitAfterFirstPaint);
   }
   app.Start();
-  // A saved file that could not be used is reported once the main window is on the screen.
+  // A saved file that could not be used is reported once the main window is on the screen;
+  // for proven damage the user chooses whether to start a new saved history.
   if (startup.message) {
     QTimer::singleShot(0, &application, [&] {
-      host.ShowMessage(app.MainWindow(), lotto::kStartupMessageCaption, *startup.message);
+      if (!startup.askAboutDamage) {
+        host.ShowMessage(app.MainWindow(), lotto::kStartupMessageCaption, *startup.message);
+      } else if (lotto::AskQuestion(host.FrameWidget(), lotto::kDamageQuestionCaption,
+                                    *startup.message, lotto::kStartNewHistoryButton,
+                                    lotto::kKeepWithoutSavingButton)) {
+        host.ShowMessage(app.MainWindow(), lotto::kDamageQuestionCaption,
+                         lotto::StartNewAfterDamage(startup));
+      }
     });
   }
   return QApplication::exec();

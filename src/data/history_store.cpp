@@ -4,9 +4,12 @@
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -63,7 +66,8 @@ constexpr const char* kSaveStatements[] = {kSelectDraw, kLastIndex, kInsertDraw,
                                            kInsertChange};
 
 constexpr const char* kChangedElsewhere =
-    "the file no longer holds the draws shown; it was changed by another program";
+    "the file no longer holds the draws shown; it was changed by another program. Close this "
+    "program and start it again to see the draws that program saved";
 
 class Statement {
  public:
@@ -97,6 +101,52 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
+// Text from a file or from SQLite about a file, fit to show: printable ASCII and valid UTF-8
+// stay, every other byte becomes \xNN, so that a spoiled file cannot put control characters or
+// broken text on the screen.
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [&out](unsigned char byte) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    out += "\\x";
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xf];
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    // A well-formed UTF-8 sequence of two to four bytes (no overlong forms, no surrogates).
+    std::size_t length = byte >= 0xc2 && byte <= 0xdf   ? 2
+                         : byte >= 0xe0 && byte <= 0xef ? 3
+                         : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                                        : 0;
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    }
+    if (valid && length >= 3) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      if ((byte == 0xe0 && second < 0xa0) || (byte == 0xed && second >= 0xa0) ||
+          (byte == 0xf0 && second < 0x90) || (byte == 0xf4 && second >= 0x90)) {
+        valid = false;
+      }
+    }
+    if (valid) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      hex(byte);
+      ++i;
+    }
+  }
+  return out;
+}
+
 // What a failed SQLite call means for the user, with SQLite's own words and the system's.
 std::string SqliteReason(sqlite3* db, int code) {
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -105,7 +155,7 @@ std::string SqliteReason(sqlite3* db, int code) {
   switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      meaning = "the file is in use by another program";
+      meaning = "the file is in use by another program; try again when that program is done";
       break;
     case SQLITE_NOTADB:
       meaning = "its content is not that of a database";
@@ -134,7 +184,7 @@ std::string SqliteReason(sqlite3* db, int code) {
       meaning = "the database reported an error";
       break;
   }
-  std::string reason = meaning + " (" + message;
+  std::string reason = meaning + " (" + Printable(message);
   int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
   // The system's error is not always kept for the connection; the main file keeps its last.
   if (systemError == 0 && db != nullptr) {
@@ -173,7 +223,9 @@ void Configure(sqlite3* db, int busyTimeoutMs) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-// Durability first: a rollback journal deleted at commit, and a full flush at every commit.
+// Durability first: a rollback journal deleted at commit, a full flush at every commit, and the
+// folder flushed after the journal is deleted (EXTRA), so that a power loss right after a
+// commit cannot bring the journal back and roll the commit back.
 std::optional<StoreError> SetDurability(sqlite3* db) {
   Statement journal(db, "PRAGMA journal_mode = DELETE");
   if (!journal.Prepared()) return SqliteError(Kind::Unreadable, db, journal.Code());
@@ -183,7 +235,7 @@ std::optional<StoreError> SetDurability(sqlite3* db) {
     return StoreError{
         Kind::Unreadable, {}, "the file's journal could not be set to a rollback journal"};
   }
-  const int code = Exec(db, "PRAGMA synchronous = FULL");
+  const int code = Exec(db, "PRAGMA synchronous = EXTRA");
   if (code != SQLITE_OK) return SqliteError(Kind::Unreadable, db, code);
   return std::nullopt;
 }
@@ -237,8 +289,10 @@ std::optional<StoreError> CheckHeader(sqlite3* db) {
   auto version = ReadPragmaInt(db, "PRAGMA user_version");
   if (!version) return version.Error();
   if (version.Value() > kHistorySchemaVersion) {
-    return Damage("it was written by a newer version of the program (format " +
-                  std::to_string(version.Value()) + ")");
+    return StoreError{Kind::NewerVersion,
+                      {},
+                      "it was written by a newer version of this program (format " +
+                          std::to_string(version.Value()) + ")"};
   }
   if (version.Value() != kHistorySchemaVersion) {
     return Damage("its format " + std::to_string(version.Value()) + " is not known");
@@ -259,11 +313,20 @@ std::optional<StoreError> QuickCheck(sqlite3* db, bool* busy = nullptr) {
   }
   if (code != SQLITE_ROW) return SqliteError(KindOfCode(code), db, code);
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
-  if (verdict == nullptr || std::strcmp(verdict, "ok") != 0) {
-    return Damage(std::string("the database check found damage (") +
-                  (verdict != nullptr ? verdict : "no answer") + ")");
+  if (verdict != nullptr && std::strcmp(verdict, "ok") == 0) return std::nullopt;
+  // One problem a row, and a row may hold several lines: the first, and how many more.
+  std::string first = verdict != nullptr ? verdict : "no answer";
+  int more = 0;
+  for (std::size_t line = first.find('\n'); line != std::string::npos;
+       line = first.find('\n', line + 1)) {
+    ++more;
   }
-  return std::nullopt;
+  first = first.substr(0, first.find('\n'));
+  // The count is of what the check could list; a later row that fails to come adds nothing.
+  while (check.Step() == SQLITE_ROW) ++more;
+  std::string reason = "the database check found damage (" + Printable(first);
+  if (more > 0) reason += " and " + std::to_string(more) + " more";
+  return Damage(reason + ")");
 }
 
 // Column `column` as a number 1 to 49, or 0.
@@ -416,26 +479,34 @@ std::string SystemReason(const std::string& what, int error) {
   return what + " (" + std::strerror(error) + ")";
 }
 
-// The temporary file of a first save, removed with its journal unless it was put in place.
+constexpr const char* kTemporaryInfix = ".new-";
+constexpr std::size_t kTemporaryRandomLength = 6;  // mkostemp's XXXXXX
+
+// The temporary file of a new file, removed with its journal unless it was put in place. It is
+// held under an advisory lock (flock, which SQLite's own fcntl locks do not touch) while it
+// exists, so that a start-up of another copy of the program can tell a temporary that a live
+// save is writing from one that a crash left behind.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
   ~TemporaryFile() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-    fs::remove(path_.string() + "-journal", ignored);
+    if (!path_.empty()) {
+      std::error_code ignored;
+      fs::remove(path_, ignored);
+      fs::remove(path_.string() + "-journal", ignored);
+    }
+    if (fd_ >= 0) close(fd_);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   // Makes an empty file of a fresh name beside `file`; the errno on failure.
   int Make(const fs::path& file) {
-    std::string name = file.string() + ".new-XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    close(fd);
+    std::string name = file.string() + kTemporaryInfix + "XXXXXX";
+    fd_ = mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return errno;
     path_ = name;
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno;
     return 0;
   }
   const fs::path& Path() const { return path_; }
@@ -443,7 +514,48 @@ class TemporaryFile {
 
  private:
   fs::path path_;
+  int fd_ = -1;
 };
+
+// Temporaries beside `file` that no live save holds: a crash during a first save or a new
+// history left them. Only names of the temporary's pattern are touched.
+void RemoveLeftoverTemporaries(const fs::path& file) {
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const std::string prefix = file.filename().string() + kTemporaryInfix;
+  std::error_code error;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::string rest = name.substr(prefix.size());
+    const std::string journal = "-journal";
+    if (rest.size() == kTemporaryRandomLength + journal.size() &&
+        rest.compare(kTemporaryRandomLength, journal.size(), journal) == 0) {
+      rest.resize(kTemporaryRandomLength);
+    }
+    if (rest.size() != kTemporaryRandomLength ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return std::isalnum(c) != 0; })) {
+      continue;
+    }
+    found.push_back(it->path());
+  }
+  for (const fs::path& path : found) {
+    std::string name = path.string();
+    const bool isJournal = name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0;
+    const std::string database = isJournal ? name.substr(0, name.size() - 8) : name;
+    // A database temporary in use is locked by its writer; a journal goes with its database.
+    const int fd = open(database.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+      struct stat info {};
+      const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+      const bool free = regular && flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (free) fs::remove(path, error);
+      close(fd);
+    } else if (errno == ENOENT && isJournal) {
+      fs::remove(path, error);
+    }
+  }
+}
 
 // The errno of a failed flush, or 0.
 int FlushToDisk(const fs::path& path, int flags) {
@@ -533,7 +645,9 @@ HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : file_(std::move(other.file_)),
       options_(other.options_),
       state_(other.state_),
-      unreadableReason_(std::move(other.unreadableReason_)),
+      startupProblem_(std::move(other.startupProblem_)),
+      readOnly_(std::move(other.readOnly_)),
+      folderUnflushed_(other.folderUnflushed_),
       db_(std::exchange(other.db_, nullptr)) {}
 
 HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
@@ -542,7 +656,9 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     file_ = std::move(other.file_);
     options_ = other.options_;
     state_ = other.state_;
-    unreadableReason_ = std::move(other.unreadableReason_);
+    startupProblem_ = std::move(other.startupProblem_);
+    readOnly_ = std::move(other.readOnly_);
+    folderUnflushed_ = other.folderUnflushed_;
     db_ = std::exchange(other.db_, nullptr);
   }
   return *this;
@@ -557,38 +673,103 @@ StoreError HistoryStore::Failure(StoreError::Kind kind, std::string reason) cons
   return StoreError{kind, file_.string(), std::move(reason)};
 }
 
+namespace {
+
+// One complete read of the file on a connection of its own: the checked history and the open
+// connection, or why not.
+struct Attempt {
+  StoreResult<DrawHistory> history = StoreError{};
+  Connection db;
+  bool readOnly = false;  // the draws were read, but the file may not be written
+};
+
+Attempt ReadOnce(const fs::path& file, int busyTimeoutMs) {
+  Attempt attempt;
+  auto opened = OpenExisting(file, busyTimeoutMs);
+  if (!opened) {
+    attempt.history = opened.Error();
+    return attempt;
+  }
+  attempt.db = std::move(opened.Value());
+  attempt.history = ReadCheckedHistory(attempt.db.get(), file);
+  if (!attempt.history) return attempt;
+  if (sqlite3_db_readonly(attempt.db.get(), "main") == 1) {
+    attempt.readOnly = true;
+    attempt.history = StoreError{
+        Kind::Unreadable, {}, "the file may not be written (it is read-only for this user)"};
+    return attempt;
+  }
+  if (auto problem = SetDurability(attempt.db.get())) attempt.history = *problem;
+  return attempt;
+}
+
+}  // namespace
+
 StoreResult<std::optional<DrawHistory>> HistoryStore::Load() {
   Close();
   state_ = State::NoFile;
+  startupProblem_.reset();
+  readOnly_.reset();
   if (file_.empty()) return std::optional<DrawHistory>{};
+  RemoveLeftoverTemporaries(file_);
   std::error_code error;
+  const fs::file_status link = fs::symlink_status(file_, error);
+  if (link.type() == fs::file_type::not_found) return std::optional<DrawHistory>{};
   const fs::file_status status = fs::status(file_, error);
-  if (status.type() == fs::file_type::not_found) return std::optional<DrawHistory>{};
-  StoreResult<DrawHistory> checked = Failure(Kind::Unreadable, "");
-  Connection db;
-  if (error) {
-    checked = Failure(Kind::Unreadable, "it could not be reached (" + error.message() + ")");
+  StoreError problem;
+  if (link.type() == fs::file_type::symlink && status.type() == fs::file_type::not_found) {
+    std::error_code ignored;
+    problem = Failure(Kind::Unreadable,
+                      "it is a link to " + Printable(fs::read_symlink(file_, ignored).string()) +
+                          ", which does not exist. Put the file back where the link points, or "
+                          "remove the link to start with the built-in draws");
+  } else if (error) {
+    problem = Failure(Kind::Unreadable, "it could not be reached (" + error.message() + ")");
   } else if (status.type() != fs::file_type::regular) {
-    checked = Failure(Kind::Unreadable, "it is not a regular file");
-  } else if (auto opened = OpenExisting(file_, options_.busyTimeoutMs); !opened) {
-    checked = opened.Error();
+    problem = Failure(Kind::Unreadable, "it is not a regular file");
+  } else if (fs::file_size(file_, error) == 0 && !error) {
+    problem = Failure(Kind::Damaged, "it is empty (0 bytes)");
   } else {
-    db = std::move(opened.Value());
-    checked = ReadCheckedHistory(db.get(), file_);
-    if (checked) {
-      if (auto problem = SetDurability(db.get())) checked = *problem;
+    Attempt first = ReadOnce(file_, options_.busyTimeoutMs);
+    if (first.history) {
+      db_ = first.db.release();
+      state_ = State::Open;
+      return std::optional<DrawHistory>(std::move(first.history.Value()));
+    }
+    problem = first.history.Error();
+    if (first.readOnly) {
+      readOnly_ = std::move(first.history.Value());
+    } else if (problem.kind == Kind::Damaged) {
+      // Damage is what the file holds, so a second read on a fresh connection finds it again;
+      // a read error (a failing disk, a cable) that looked like damage does not repeat.
+      first.db.reset();
+      Attempt second = ReadOnce(file_, options_.busyTimeoutMs);
+      if (second.history) {
+        problem.kind = Kind::Unreadable;
+        problem.reason = "a first reading found a fault (" + problem.reason +
+                         ") that a second did not; the disk may be failing. Copy the file to a "
+                         "safe place before anything else";
+        readOnly_ = std::move(second.history.Value());
+      } else if (second.history.Error().kind != Kind::Damaged ||
+                 second.history.Error().reason != problem.reason) {
+        problem = second.history.Error();
+        if (problem.kind == Kind::Damaged) {
+          problem.kind = Kind::Unreadable;
+          problem.reason = "two readings found different faults (" + problem.reason +
+                           "); the disk may be failing. Copy the file to a safe place before "
+                           "anything else";
+        }
+      }
     }
   }
-  if (!checked) {
-    StoreError failure = checked.Error();
-    failure.file = file_.string();
-    state_ = failure.kind == Kind::Damaged ? State::Damaged : State::Unreadable;
-    unreadableReason_ = failure.reason;
-    return failure;
-  }
-  db_ = db.release();
-  state_ = State::Open;
-  return std::optional<DrawHistory>(std::move(checked.Value()));
+  problem.file = file_.string();
+  state_ = State::Refused;
+  startupProblem_ = problem;
+  return problem;
+}
+
+std::optional<DrawHistory> HistoryStore::TakeReadOnlyHistory() {
+  return std::exchange(readOnly_, std::nullopt);
 }
 
 StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int archiveIndex,
@@ -623,28 +804,68 @@ StoreResult<SaveOutcome> HistoryStore::AppendDraws(const DrawHistory& history,
   return Write(history, changes);
 }
 
+std::string HistoryStore::RefusalReason() const {
+  const StoreError& problem = *startupProblem_;
+  switch (problem.kind) {
+    case Kind::Damaged:
+      return "the file was found damaged when the program started (" + problem.reason +
+             "), and it is kept as it is; to save draws, start the program again and choose \"" +
+             kStartNewHistoryButton + "\"";
+    case Kind::NewerVersion:
+      return "the file " + problem.reason +
+             ", and this one does not change it; save your draws with the newer version";
+    case Kind::Unreadable:
+    case Kind::NotSaved:
+    case Kind::SavedNotSafe:
+      return "the file could not be read when the program started (" + problem.reason +
+             "), so it is not replaced in this run; close the program and start it again when "
+             "the file can be read";
+    case Kind::Unconfirmed:
+      return "an earlier save could not be confirmed (" + problem.reason +
+             "); close the program and start it again to see what the file holds";
+  }
+  return problem.reason;  // not reached: every kind is handled above
+}
+
 StoreResult<SaveOutcome> HistoryStore::Write(const DrawHistory& history,
                                              const std::vector<DrawChange>& changes) {
   if (file_.empty()) {
     return Failure(Kind::NotSaved, "no folder for the program's data is known on this system");
   }
   switch (state_) {
-    case State::NoFile:
-    case State::Damaged:
-      return CreateFile(history, changes);
+    case State::NoFile: {
+      auto made = PutNewFile(history, changes, nullptr);
+      if (!made) return made.Error();
+      return SaveOutcome::Written;
+    }
     case State::Open:
       return WriteChanges(history, changes);
-    case State::Unreadable:
-      return Failure(Kind::NotSaved,
-                     "the file could not be read when the program started (" + unreadableReason_ +
-                         "), so it is not replaced in this run; close the program and start it "
-                         "again when the file can be read");
+    case State::Refused:
+      return Failure(Kind::NotSaved, RefusalReason());
   }
   return Failure(Kind::NotSaved, "the store is in no known state");  // not reached
 }
 
-StoreResult<SaveOutcome> HistoryStore::CreateFile(const DrawHistory& history,
-                                                  const std::vector<DrawChange>& changes) {
+StoreResult<NewHistory> HistoryStore::StartNewHistory(const DrawHistory& history) {
+  if (file_.empty()) {
+    return Failure(Kind::NotSaved, "no folder for the program's data is known on this system");
+  }
+  if (std::string violation = history.InvariantViolation(); !violation.empty()) {
+    return Failure(Kind::NotSaved, "the new history is not consistent (" + violation + ")");
+  }
+  for (int index = 0; index < history.TotalDraws(); ++index) {
+    if (!IsValidDraw(history.ArchiveDraw(index))) {
+      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
+                                         " is not six different numbers from 1 to 49");
+    }
+  }
+  const bool damaged = startupProblem_ && startupProblem_->kind == Kind::Damaged;
+  return PutNewFile(history, {}, damaged ? "damaged" : "replaced");
+}
+
+StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
+                                                 const std::vector<DrawChange>& changes,
+                                                 const char* keepAsideLabel) {
   const fs::path folder = file_.parent_path();
   std::error_code error;
   if (!folder.empty()) fs::create_directories(folder, error);
@@ -652,6 +873,7 @@ StoreResult<SaveOutcome> HistoryStore::CreateFile(const DrawHistory& history,
     return Failure(Kind::NotSaved, "the folder " + folder.string() + " could not be made (" +
                                        error.message() + ")");
   }
+  RemoveLeftoverTemporaries(file_);
   TemporaryFile temporary;
   if (const int made = temporary.Make(file_); made != 0) {
     return Failure(Kind::NotSaved,
@@ -664,31 +886,79 @@ StoreResult<SaveOutcome> HistoryStore::CreateFile(const DrawHistory& history,
     return Failure(Kind::NotSaved,
                    SystemReason("the new file could not be written to disk", flushed));
   }
-  // A file that failed the start-up check is kept under a name of its own, never replaced.
-  std::optional<fs::path> setAside;
-  if (state_ == State::Damaged && fs::exists(fs::symlink_status(file_, error))) {
-    setAside = FreeSetAsidePath(file_, LocalNow());
-    if (!RenameNoReplace(file_, *setAside)) {
-      return Failure(Kind::NotSaved, SystemReason("the unusable file could not be kept aside as " +
-                                                      setAside->string(),
-                                                  errno));
+  Close();
+  NewHistory done;
+  const bool present = fs::exists(fs::symlink_status(file_, error));
+  if (keepAsideLabel != nullptr && present) {
+    // The file in place gets a second name first, so that a crash at any point leaves it
+    // under one name or both; its journal, if a crash left one, goes with it, or SQLite would
+    // roll the new file back with it.
+    const fs::path aside = FreeKeptAsidePath(file_, keepAsideLabel, LocalNow());
+    if (link(file_.c_str(), aside.c_str()) != 0) {
+      return Failure(
+          Kind::NotSaved,
+          SystemReason("the current file could not be kept aside as " + aside.string(), errno));
     }
-  }
-  if (!RenameNoReplace(temporary.Path(), file_)) {
+    const fs::path journal = file_.string() + "-journal";
+    const fs::path asideJournal = aside.string() + "-journal";
+    const bool hasJournal = fs::exists(fs::symlink_status(journal, error));
+    if (hasJournal && !RenameNoReplace(journal, asideJournal)) {
+      const int renameError = errno;
+      unlink(aside.c_str());
+      return Failure(Kind::NotSaved, SystemReason("the current file's journal could not be kept "
+                                                  "aside as " +
+                                                      asideJournal.string(),
+                                                  renameError));
+    }
+    if (rename(temporary.Path().c_str(), file_.c_str()) != 0) {
+      const int renameError = errno;
+      if (hasJournal) RenameNoReplace(asideJournal, journal);
+      unlink(aside.c_str());
+      return Failure(Kind::NotSaved,
+                     SystemReason("the new file could not be put in place", renameError));
+    }
+    done.keptAside = aside;
+  } else if (!RenameNoReplace(temporary.Path(), file_)) {
     const int renameError = errno;
-    if (setAside) RenameNoReplace(*setAside, file_);
+    if (renameError == EEXIST) {
+      return Failure(Kind::NotSaved,
+                     "another program saved draws in the same place in the meantime; close "
+                     "this program and start it again to see them");
+    }
     return Failure(Kind::NotSaved,
                    SystemReason("the new file could not be put in place", renameError));
   }
   temporary.Keep();
-  // The rename itself must reach the disk too; the file is complete either way.
-  if (!folder.empty()) FlushToDisk(folder, O_DIRECTORY);
   state_ = State::Open;
-  Close();
+  startupProblem_.reset();
+  readOnly_.reset();
   if (auto opened = OpenExisting(file_, options_.busyTimeoutMs)) {
     if (!SetDurability(opened.Value().get())) db_ = opened.Value().release();
   }
-  return SaveOutcome::Written;
+  // The rename itself must reach the disk too: until the folder is flushed a power loss may
+  // undo it. The file is complete and in place either way, so memory follows it.
+  if (!folder.empty()) folderUnflushed_ = true;
+  if (auto unsafe = FlushFolder(done)) return *unsafe;
+  return done;
+}
+
+std::optional<StoreError> HistoryStore::FlushFolder(const NewHistory& done) {
+  if (!folderUnflushed_) return std::nullopt;
+  const int flushed = FlushToDisk(file_.parent_path(), O_DIRECTORY);
+  if (flushed == 0) {
+    folderUnflushed_ = false;
+    return std::nullopt;
+  }
+  StoreError unsafe = Failure(
+      Kind::SavedNotSafe,
+      SystemReason("the draws are in the file, but the folder " + file_.parent_path().string() +
+                       " could not be flushed to the disk, so a power loss could still undo the "
+                       "save; the next save tries again",
+                   flushed));
+  if (done.keptAside) {
+    unsafe.reason += "; the earlier file is kept as " + done.keptAside->string();
+  }
+  return unsafe;
 }
 
 bool HistoryStore::EnsureOpen(StoreError& error) {
@@ -763,6 +1033,7 @@ StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
   }
   code = transaction.Commit();
   if (code != SQLITE_OK) return Failure(Kind::NotSaved, SqliteReason(db_, code));
+  if (auto unsafe = FlushFolder({})) return *unsafe;
   return SaveOutcome::Written;
 }
 
@@ -770,9 +1041,8 @@ StoreResult<std::vector<ChangeRecord>> HistoryStore::ReadChangeLog() {
   switch (state_) {
     case State::NoFile:
       return std::vector<ChangeRecord>{};
-    case State::Damaged:
-    case State::Unreadable:
-      return Failure(Kind::Unreadable, unreadableReason_);
+    case State::Refused:
+      return Failure(Kind::Unreadable, startupProblem_ ? startupProblem_->reason : "");
     case State::Open:
       break;
   }
@@ -807,27 +1077,50 @@ void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers
   }
 }
 
-fs::path FreeSetAsidePath(const fs::path& file, const std::tm& localTime) {
+fs::path FreeKeptAsidePath(const fs::path& file, const std::string& label,
+                           const std::tm& localTime) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
-  const std::string base = file.string() + ".damaged-" + stamp;
+  const std::string base = file.string() + "." + label + "-" + stamp;
   std::error_code error;
   fs::path candidate = base;
-  for (int suffix = 2; fs::exists(fs::symlink_status(candidate, error)); ++suffix) {
+  for (int suffix = 2; fs::exists(fs::symlink_status(candidate, error)) ||
+                       fs::exists(fs::symlink_status(candidate.string() + "-journal", error));
+       ++suffix) {
     candidate = base + "-" + std::to_string(suffix);
   }
   return candidate;
 }
 
 StartupHistory LoadOrBuiltin(const fs::path& file, StoreOptions options) {
-  StartupHistory startup{BuiltinHistory(), HistoryStore(file, options), std::nullopt};
+  StartupHistory startup{BuiltinHistory(), HistoryStore(file, options), std::nullopt, false};
   auto loaded = startup.store.Load();
   if (!loaded) {
     startup.message = StartupMessage(loaded.Error());
+    startup.askAboutDamage = loaded.Error().kind == Kind::Damaged;
+    if (auto readable = startup.store.TakeReadOnlyHistory()) startup.history = std::move(*readable);
   } else if (loaded.Value()) {
     startup.history = std::move(*loaded.Value());
   }
   return startup;
+}
+
+std::string StartNewAfterDamage(StartupHistory& startup) {
+  startup.askAboutDamage = false;
+  DrawHistory builtin = BuiltinHistory();
+  auto started = startup.store.StartNewHistory(builtin);
+  if (!started && !ChangeIsInFile(started.Error())) {
+    return "No new saved history could be started in\n" + startup.store.File().string() +
+           "\nReason: " + started.Error().reason +
+           ".\n\nThe damaged file is left as it is, and the program works on its built-in draws "
+           "without saving.";
+  }
+  startup.history = std::move(builtin);
+  if (!started) {
+    return "A new saved history of the built-in draws was started in\n" +
+           startup.store.File().string() + "\n\nBut " + started.Error().reason + ".";
+  }
+  return NewHistoryMessage(started.Value(), startup.store.File());
 }
 
 fs::path HistoryFileIn(const fs::path& dataFolder) {
@@ -835,26 +1128,56 @@ fs::path HistoryFileIn(const fs::path& dataFolder) {
 }
 
 std::string StartupMessage(const StoreError& error) {
-  std::string text = "The saved draws in\n" + error.file + "\ncould not be used: " + error.reason +
-                     ".\n\nThe program works on its built-in draws. The file is left as it is";
+  const std::string where = "The saved draws in\n" + error.file + "\n";
   switch (error.kind) {
     case Kind::Damaged:
-      return text + "; when you next save a draw it is kept under the name " +
-             fs::path(error.file).filename().string() +
-             ".damaged-<date>-<time> in the same folder, and a new file is written.";
+      return where + "are damaged: " + error.reason +
+             ".\n\nThe file is left as it is. You can start a new saved history of the built-in "
+             "draws, with the damaged file kept aside under a new name in the same folder, or "
+             "continue on the built-in draws without saving. To bring back the draws the file "
+             "still holds, run:\n  lotto-report recover \"" +
+             error.file + "\" -o draws.csv";
+    case Kind::NewerVersion:
+      return where + "cannot be used: " + error.reason +
+             ".\n\nThe file is left as it is and no draw is saved in this run. Use the newer "
+             "version of the program to work on it.";
     case Kind::Unreadable:
     case Kind::NotSaved:
-      return text +
-             ", and no draw can be saved in this run so that it is not replaced. Close the "
-             "program and start it again when the file can be read.";
+    case Kind::SavedNotSafe:
+    case Kind::Unconfirmed:
+      return where + "could not be used: " + error.reason +
+             ".\n\nThe file is left as it is, and no draw can be saved in this run so that it is "
+             "not replaced. Close the program and start it again when the file can be read.";
   }
-  return text + ".";
+  return where + error.reason + ".";  // not reached: every kind is handled above
 }
 
 std::string SaveFailureMessage(const StoreError& error) {
   const std::string where = error.file.empty() ? "" : " to\n" + error.file + "\n";
+  switch (error.kind) {
+    case Kind::SavedNotSafe:
+      return "The draw was saved" + where + "\nbut is not yet safe: " + error.reason + ".";
+    case Kind::Unconfirmed:
+      return "The draw may or may not have been saved" + where + "\nReason: " + error.reason +
+             ".\n\nNo more draws are saved in this run. Close the program and start it again to "
+             "see what the file holds.";
+    case Kind::Damaged:
+    case Kind::Unreadable:
+    case Kind::NewerVersion:
+    case Kind::NotSaved:
+      break;
+  }
   return "The draw could not be saved" + where + "\nReason: " + error.reason +
          ".\n\nNothing was changed. Your entry is still on the screen.";
+}
+
+std::string NewHistoryMessage(const NewHistory& done, const fs::path& file) {
+  std::string text = "A new saved history was started in\n" + file.string() + "\n";
+  if (done.keptAside) {
+    text +=
+        "\nThe earlier file, with its change log, is kept as\n" + done.keptAside->string() + "\n";
+  }
+  return text;
 }
 
 }  // namespace lotto

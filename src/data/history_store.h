@@ -7,11 +7,18 @@
 // file in the same folder, flushes it and renames it into place, so that a crash never leaves
 // half a file; later saves write only the changed draw and its log row, in one transaction with
 // a rollback journal. A file present at start-up is opened without creating it and checked
-// before anything is read from it. A file that fails the check is never overwritten or deleted:
-// the next save first keeps it aside under a new name.
+// before anything is read from it.
+//
+// The store never replaces or sets aside a file on its own. A file is damaged only when two
+// separate reads find the same fault; anything else that stops the check (an I/O error, a lock,
+// a permission, a lack of memory, a check that does not repeat) makes the file unreadable for
+// this run, and a file of a newer format is refused the same way: every save is then refused
+// and the file stays as it is. Only StartNewHistory, which the user asks for, puts a new file in
+// place, and it keeps the earlier one aside under a new name.
 //
 // The store never changes the history in memory. The caller applies a change (ApplyDrawChange)
-// only after SaveDraw has reported it written. Errors come back as values with their reason.
+// only after SaveDraw has reported it in the file (ChangeIsInFile for the one error that says
+// so). Errors come back as values with their reason.
 
 #include <cstdint>
 #include <ctime>
@@ -39,14 +46,27 @@ inline constexpr int kDefaultBusyTimeoutMs = 5000;
 
 struct StoreError {
   enum class Kind {
-    Damaged,     // the file found at start-up is not a saved history this program can use
-    Unreadable,  // the file found at start-up could not be read (locked, no permission, I/O)
-    NotSaved,    // a save failed; nothing was changed on disk
+    // Found at start-up; the file is left as it is and no save of this run writes to it.
+    Damaged,       // proven: two separate reads found the same fault in the file's content
+    Unreadable,    // it could not be read or checked now (I/O, lock, permission, memory)
+    NewerVersion,  // written by a newer version of this program
+    // A save.
+    NotSaved,      // it failed, and the file does not hold the change
+    SavedNotSafe,  // the change is in the file, so memory must follow it, but it is not yet
+                   // safe against a power loss (the folder could not be flushed); the next
+                   // save tries again
+    Unconfirmed,   // it reported an error and the file could not be read back to see whether
+                   // the change is in it; no save of this run writes to the file any more
   };
   Kind kind = Kind::NotSaved;
   std::string file;
   std::string reason;  // SQLite's message or the system's, in words a user can act on
 };
+
+// The failed save's change is in the file all the same: the caller applies it to memory.
+inline bool ChangeIsInFile(const StoreError& error) {
+  return error.kind == StoreError::Kind::SavedNotSafe;
+}
 
 // A value or the error that prevented it.
 template <typename T>
@@ -84,6 +104,11 @@ enum class SaveOutcome {
   Unchanged,  // the draw already holds these numbers; nothing was written
 };
 
+// What StartNewHistory did with the file that was in place.
+struct NewHistory {
+  std::optional<std::filesystem::path> keptAside;  // none when there was no file
+};
+
 struct StoreOptions {
   int busyTimeoutMs = kDefaultBusyTimeoutMs;  // how long to wait for a lock held by another
 };
@@ -103,9 +128,24 @@ class HistoryStore {
   // Opens the file present at start-up (never creating it) and checks it: our application id, a
   // known schema version, SQLite's quick check, every draw six different numbers 1 to 49 with
   // indices 0, 1, 2, ... and at least 208 draws. Nothing when there is no file. A file that
-  // fails is left untouched; a damaged one is kept aside at the next save, an unreadable one
-  // makes every save of this run fail so that it is never replaced.
+  // fails is left untouched and every save of this run is refused (see StoreError::Kind).
   StoreResult<std::optional<DrawHistory>> Load();
+
+  // The draws of a file that Load could read but refused to save to (a read-only file, or a
+  // check that failed once and passed the second time), for the program to show read-only.
+  // Taken once; none otherwise.
+  std::optional<DrawHistory> TakeReadOnlyHistory();
+
+  // Why saves are refused in this run, when they are (after Load found a problem).
+  const std::optional<StoreError>& StartupProblem() const { return startupProblem_; }
+
+  // Writes `history` as a complete new saved history: a temporary file in the same folder,
+  // flushed, renamed into place, the folder flushed. The file in place before, if any, damaged
+  // or not, is kept aside under a new free name (FreeKeptAsidePath) with its change log, and
+  // that name comes back. When it fails nothing was replaced. Afterwards the store saves to the
+  // new file; the caller makes `history` the one in memory. A file unreadable or of a newer
+  // version is kept aside the same way, since the user asked for a new history.
+  StoreResult<NewHistory> StartNewHistory(const DrawHistory& history);
 
   // Writes the change of one draw of `history` (the history in memory, which must be the one
   // the file holds): draw `archiveIndex` below TotalDraws() gets `numbers`, and archiveIndex ==
@@ -122,12 +162,19 @@ class HistoryStore {
   StoreResult<std::vector<ChangeRecord>> ReadChangeLog();
 
  private:
-  enum class State { NoFile, Open, Damaged, Unreadable };
+  enum class State { NoFile, Open, Refused };
 
   StoreResult<SaveOutcome> Write(const DrawHistory& history,
                                  const std::vector<DrawChange>& changes);
-  StoreResult<SaveOutcome> CreateFile(const DrawHistory& history,
-                                      const std::vector<DrawChange>& changes);
+  // The first save's new file (no label: it fails when a file appeared meanwhile) or a new
+  // history (the file in place kept aside under a name with the label).
+  StoreResult<NewHistory> PutNewFile(const DrawHistory& history,
+                                     const std::vector<DrawChange>& changes,
+                                     const char* keepAsideLabel);
+  // Flushes the folder when a rename into it is not yet on the disk; the error says the
+  // change is in the file but not yet safe.
+  std::optional<StoreError> FlushFolder(const NewHistory& done);
+  std::string RefusalReason() const;
   StoreResult<SaveOutcome> WriteChanges(const DrawHistory& history,
                                         const std::vector<DrawChange>& changes);
   bool EnsureOpen(StoreError& error);
@@ -137,7 +184,9 @@ class HistoryStore {
   std::filesystem::path file_;
   StoreOptions options_;
   State state_ = State::NoFile;
-  std::string unreadableReason_;
+  std::optional<StoreError> startupProblem_;  // why the state is Refused
+  std::optional<DrawHistory> readOnly_;
+  bool folderUnflushed_ = false;
   sqlite3* db_ = nullptr;
 };
 
@@ -145,27 +194,43 @@ class HistoryStore {
 // TotalDraws(); the ring and header follow.
 void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers);
 
-// Where a file that failed the start-up check is kept: <file>.damaged-YYYYMMDD-HHMMSS for the
-// given local time, with -2, -3, ... added when that name is taken, so no earlier one is lost.
-std::filesystem::path FreeSetAsidePath(const std::filesystem::path& file, const std::tm& localTime);
+// A free name beside `file` for a file kept aside: <file>.<label>-YYYYMMDD-HHMMSS for the given
+// local time, with -2, -3, ... added when that name is taken, so no earlier one is lost. The
+// labels are "damaged" (a file that failed the start-up check) and "replaced" (the history in
+// place when a new one was started).
+std::filesystem::path FreeKeptAsidePath(const std::filesystem::path& file, const std::string& label,
+                                        const std::tm& localTime);
 
-// The history the program starts on: the saved one when the file is valid, else the built-in
-// one, with a message for the user when a file was found and could not be used.
+// The history the program starts on: the saved one when the file is valid; the file's draws
+// read-only when it could read them but not save to it; else the built-in one. A message for
+// the user when a file was found and could not be used.
 struct StartupHistory {
   DrawHistory history;
   HistoryStore store;
   std::optional<std::string> message;
+  // Proven damage: the program asks once whether to start a new saved history (the damaged
+  // file kept aside) or to keep running on the built-in draws without saving.
+  bool askAboutDamage = false;
 };
 StartupHistory LoadOrBuiltin(const std::filesystem::path& file, StoreOptions options = {});
+
+// The user's answer "start a new saved history" to the damage question: the built-in draws
+// become the saved history and the damaged file is kept aside. What to tell the user.
+std::string StartNewAfterDamage(StartupHistory& startup);
 
 // The file of the saved history in a data folder.
 std::filesystem::path HistoryFileIn(const std::filesystem::path& dataFolder);
 
-// What the user reads: the file, the reason, and what the program does about it.
+// What the user reads: the file, the reason, and what to do next.
 std::string StartupMessage(const StoreError& error);
 std::string SaveFailureMessage(const StoreError& error);
+std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file);
 
 inline constexpr const char* kStartupMessageCaption = "Saved Draws Not Loaded";
 inline constexpr const char* kSaveFailureCaption = "Draw Not Saved";
+inline constexpr const char* kSavedNotSafeCaption = "Draw Saved, Not Yet Safe";
+inline constexpr const char* kDamageQuestionCaption = "Saved Draws Damaged";
+inline constexpr const char* kStartNewHistoryButton = "Start a New Saved History";
+inline constexpr const char* kKeepWithoutSavingButton = "Continue Without Saving";
 
 }  // namespace lotto

@@ -91,6 +91,11 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
     return kExitSuccess;
   }
   auto saved = store.AppendDraws(loaded.history, plan.added);
+  if (!saved && ChangeIsInFile(saved.Error())) {
+    return Fail(environment, DataError("the " + std::to_string(plan.added.size()) +
+                                       " draws were imported into " + store.File().string() +
+                                       ", but " + saved.Error().reason));
+  }
   if (!saved) {
     return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +
                                        ": " + saved.Error().reason + nothing));

@@ -16,8 +16,24 @@ std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& 
   loaded.store.emplace(file);
   auto read = loaded.store->Load();
   if (!read) {
+    // A report never replaces or sets aside a file: it says what the file is and how to go on.
     std::string message =
         "the saved draws in " + file.string() + " could not be used: " + read.Error().reason;
+    switch (read.Error().kind) {
+      case StoreError::Kind::Damaged:
+        message += "; the file is left as it is. 'lotto-report recover " + file.string() +
+                   " -o draws.csv' writes the draws it still holds, for an import";
+        break;
+      case StoreError::Kind::NewerVersion:
+        message += "; the file is left as it is. Use the newer version of the program on it";
+        break;
+      case StoreError::Kind::Unreadable:
+      case StoreError::Kind::NotSaved:
+      case StoreError::Kind::SavedNotSafe:
+      case StoreError::Kind::Unconfirmed:
+        message += "; the file is left as it is. Try again when it can be read";
+        break;
+    }
     if (!named) message += "; --builtin works on the built-in draws instead";
     return DataError(message);
   }

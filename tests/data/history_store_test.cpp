@@ -386,15 +386,14 @@ std::string RandomBytes(std::size_t count) {
   return bytes;
 }
 
-TEST_F(StoreFixture, FilesThatFailTheStartUpCheckAreLeftAloneAndKeptAsideAtTheNextSave) {
+TEST_F(StoreFixture, DamagedFilesAreLeftAloneUntilTheUserStartsANewHistory) {
   struct Case {
     const char* name;
     Spoiler make;
     const char* reason;
   };
   const Case cases[] = {
-      {"zero bytes", [](const fs::path& f) { WriteBytes(f, ""); },
-       "not a file of saved draws of this program"},
+      {"zero bytes", [](const fs::path& f) { WriteBytes(f, ""); }, "it is empty (0 bytes)"},
       {"random bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192)); },
        "not a database"},
       {"another program's database",
@@ -403,9 +402,6 @@ TEST_F(StoreFixture, FilesThatFailTheStartUpCheckAreLeftAloneAndKeptAsideAtTheNe
          raw.Exec("CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('hello')");
        },
        "not a file of saved draws of this program"},
-      {"a newer version of ours",
-       [](const fs::path& f) { SpoilWithSql(f, "PRAGMA user_version = 2"); },
-       "newer version of the program"},
       {"a draw with a number twice",
        [](const fs::path& f) {
          SpoilWithSql(f,
@@ -444,13 +440,26 @@ TEST_F(StoreFixture, FilesThatFailTheStartUpCheckAreLeftAloneAndKeptAsideAtTheNe
 
     StartupHistory startup = LoadOrBuiltin(path, kQuickLocks);
     ASSERT_TRUE(startup.message.has_value());
+    EXPECT_TRUE(startup.askAboutDamage);
     EXPECT_NE(startup.message->find(path.string()), std::string::npos) << *startup.message;
     EXPECT_NE(startup.message->find(c.reason), std::string::npos) << *startup.message;
+    EXPECT_NE(startup.message->find("lotto-report recover"), std::string::npos);
     EXPECT_EQ(startup.history.Archive(), BuiltinHistory().Archive());
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(NamesIn(caseFolder.Path()), std::set<std::string>{kHistoryFileName});
 
-    // The next save keeps the refused file under a new name and writes a fresh one.
+    // Saves are refused until the user chooses a new history; nothing is set aside meanwhile.
+    const auto refused = SaveAndApply(startup.store, startup.history, 1017, kNewDraw);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Error().reason.find(kStartNewHistoryButton), std::string::npos)
+        << refused.Error().reason;
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(NamesIn(caseFolder.Path()), std::set<std::string>{kHistoryFileName});
+
+    // The user's choice keeps the damaged file under a new name and starts from the built-in
+    // draws; saves then go to the new file.
+    const std::string told = StartNewAfterDamage(startup);
+    EXPECT_NE(told.find("kept as"), std::string::npos) << told;
     ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, startup.history, 1017, kNewDraw)), "written");
     const std::set<std::string> names = NamesIn(caseFolder.Path());
     ASSERT_EQ(names.size(), 2u);
@@ -458,6 +467,7 @@ TEST_F(StoreFixture, FilesThatFailTheStartUpCheckAreLeftAloneAndKeptAsideAtTheNe
     EXPECT_TRUE(std::regex_match(setAside, std::regex(R"(history\.sqlite\.damaged-\d{8}-\d{6})")))
         << setAside;
     EXPECT_EQ(ReadBytes(caseFolder.Path() / setAside), bytes);
+    EXPECT_NE(told.find(setAside), std::string::npos) << told;
     const DrawHistory restarted = Restart(path);
     EXPECT_EQ(restarted.TotalDraws(), 1018);
     EXPECT_EQ(restarted.ArchiveDraw(1017), kNewDraw);
@@ -511,7 +521,8 @@ TEST_F(StoreFixture, AnEarlierSetAsideFileIsNeverOverwritten) {
   for (int round = 1; round <= 2; ++round) {
     WriteBytes(file, "round " + std::to_string(round));
     StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
-    ASSERT_TRUE(startup.message.has_value());
+    ASSERT_TRUE(startup.askAboutDamage);
+    StartNewAfterDamage(startup);
     ASSERT_TRUE(SaveAndApply(startup.store, startup.history, 1016, kCorrection));
   }
   std::set<std::string> kept;
@@ -532,37 +543,57 @@ TEST(SetAsideName, TakesTheFirstFreeName) {
   time.tm_min = 4;
   time.tm_sec = 5;
   const std::string base = file.string() + ".damaged-20240102-030405";
-  EXPECT_EQ(FreeSetAsidePath(file, time), base);
+  EXPECT_EQ(FreeKeptAsidePath(file, "damaged", time), base);
   WriteBytes(base, "earlier");
-  EXPECT_EQ(FreeSetAsidePath(file, time), base + "-2");
-  WriteBytes(base + "-2", "earlier still");
-  EXPECT_EQ(FreeSetAsidePath(file, time), base + "-3");
+  EXPECT_EQ(FreeKeptAsidePath(file, "damaged", time), base + "-2");
+  // A journal left under a name would pair with a file put there, so its name is taken too.
+  WriteBytes(base + "-2-journal", "earlier still");
+  EXPECT_EQ(FreeKeptAsidePath(file, "damaged", time), base + "-3");
+  EXPECT_EQ(FreeKeptAsidePath(file, "replaced", time), file.string() + ".replaced-20240102-030405");
 }
 
 // A file that cannot be read now (locked, or not a file) is not damaged: it is never set aside,
 // and no save of this run replaces it.
 TEST_F(StoreFixture, AFileThatCannotBeReadAtStartUpIsNeverReplaced) {
+  enum class Make { LockedFile, Folder, Newer, DanglingLink };
   struct Case {
     const char* name;
-    bool lockIt;
+    Make make;
     const char* reason;
+    const char* refusal;
   };
   const Case cases[] = {
-      {"locked by another process", true, "in use by another program"},
-      {"a folder in its place", false, "not a regular file"},
+      {"locked by another process", Make::LockedFile, "in use by another program",
+       "could not be read when the program started"},
+      {"a folder in its place", Make::Folder, "not a regular file",
+       "could not be read when the program started"},
+      {"a newer version of ours", Make::Newer, "written by a newer version of this program",
+       "save your draws with the newer version"},
+      {"a link to a file that is gone", Make::DanglingLink, "gone.sqlite, which does not exist",
+       "could not be read when the program started"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryFolder caseFolder;
     const fs::path path = caseFolder.Path() / kHistoryFileName;
-    if (c.lockIt) {
-      WriteOurFile(path);
-    } else {
-      fs::create_directory(path);
+    switch (c.make) {
+      case Make::LockedFile:
+        WriteOurFile(path);
+        break;
+      case Make::Folder:
+        fs::create_directory(path);
+        break;
+      case Make::Newer:
+        SpoilWithSql(path, "PRAGMA user_version = 2");
+        break;
+      case Make::DanglingLink:
+        fs::create_symlink(caseFolder.Path() / "gone.sqlite", path);
+        break;
     }
+    const bool lockIt = c.make == Make::LockedFile;
     const std::string bytes = ReadBytes(path);
     std::optional<LockingProcess> lock;
-    if (c.lockIt) {
+    if (lockIt) {
       lock.emplace(path);
       ASSERT_TRUE(lock->Locked());
     }
@@ -570,18 +601,109 @@ TEST_F(StoreFixture, AFileThatCannotBeReadAtStartUpIsNeverReplaced) {
     ASSERT_TRUE(startup.message.has_value());
     EXPECT_NE(startup.message->find(path.string()), std::string::npos) << *startup.message;
     EXPECT_NE(startup.message->find(c.reason), std::string::npos) << *startup.message;
+    EXPECT_FALSE(startup.askAboutDamage);
     EXPECT_EQ(startup.history.Archive(), BuiltinHistory().Archive());
     lock.reset();
 
     const auto saved = SaveAndApply(startup.store, startup.history, 1017, kNewDraw);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.Error().kind, StoreError::Kind::NotSaved);
-    EXPECT_NE(saved.Error().reason.find("could not be read when the program started"),
-              std::string::npos);
+    EXPECT_NE(saved.Error().reason.find(c.refusal), std::string::npos) << saved.Error().reason;
     EXPECT_EQ(startup.history.TotalDraws(), 1017);
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(NamesIn(caseFolder.Path()), std::set<std::string>{kHistoryFileName});
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new history in place of the current one
+
+// The history the user chose is written whole; whatever file was in place is kept aside, its
+// change log with it, under a name that comes back to be shown.
+TEST_F(StoreFixture, ANewHistoryKeepsTheCurrentFileAsideWithItsChangeLog) {
+  enum class Before { NoFile, OurFile, Damaged, Newer };
+  struct Case {
+    const char* name;
+    Before before;
+    const char* keptPattern;  // empty: nothing kept aside
+  };
+  const Case cases[] = {
+      {"no file yet", Before::NoFile, ""},
+      {"our file with a correction", Before::OurFile, R"(history\.sqlite\.replaced-\d{8}-\d{6})"},
+      {"a damaged file", Before::Damaged, R"(history\.sqlite\.damaged-\d{8}-\d{6})"},
+      {"a newer version's file", Before::Newer, R"(history\.sqlite\.replaced-\d{8}-\d{6})"},
+  };
+  const DrawHistory chosen = EvenHistory(300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder caseFolder;
+    const fs::path path = caseFolder.Path() / kHistoryFileName;
+    switch (c.before) {
+      case Before::NoFile:
+        break;
+      case Before::OurFile:
+        WriteOurFile(path);
+        break;
+      case Before::Damaged:
+        WriteBytes(path, RandomBytes(8192));
+        break;
+      case Before::Newer:
+        SpoilWithSql(path, "PRAGMA user_version = 2");
+        break;
+    }
+    const std::string bytes = ReadBytes(path);
+    StartupHistory startup = LoadOrBuiltin(path, kQuickLocks);
+
+    auto started = startup.store.StartNewHistory(chosen);
+    ASSERT_TRUE(started) << started.Error().reason;
+    const std::set<std::string> names = NamesIn(caseFolder.Path());
+    if (*c.keptPattern == '\0') {
+      EXPECT_FALSE(started.Value().keptAside.has_value());
+      EXPECT_EQ(names, std::set<std::string>{kHistoryFileName});
+    } else {
+      ASSERT_TRUE(started.Value().keptAside.has_value());
+      const std::string kept = started.Value().keptAside->filename();
+      EXPECT_TRUE(std::regex_match(kept, std::regex(c.keptPattern))) << kept;
+      EXPECT_EQ(names, (std::set<std::string>{kHistoryFileName, kept}));
+      EXPECT_EQ(ReadBytes(*started.Value().keptAside), bytes);
+      EXPECT_NE(NewHistoryMessage(started.Value(), path).find(started.Value().keptAside->string()),
+                std::string::npos);
+    }
+    if (c.before == Before::OurFile) {
+      HistoryStore kept(*started.Value().keptAside, kQuickLocks);
+      auto old = kept.Load();
+      ASSERT_TRUE(old && old.Value());
+      EXPECT_EQ(old.Value()->ArchiveDraw(1016), kCorrection);
+      ASSERT_TRUE(kept.ReadChangeLog());
+      EXPECT_EQ(kept.ReadChangeLog().Value().size(), 1u);
+    }
+    EXPECT_EQ(Restart(path).Archive(), chosen.Archive());
+    // The store saves to the new file from then on, and its change log starts empty.
+    DrawHistory history = chosen;
+    ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, history, 300, kNewDraw)), "written");
+    EXPECT_EQ(Restart(path).Archive(), history.Archive());
+    EXPECT_EQ(startup.store.ReadChangeLog().Value().size(), 1u);
+  }
+}
+
+TEST_F(StoreFixture, ANewHistoryThatCannotBeWrittenReplacesNothing) {
+  WriteOurFile(file);
+  const std::string bytes = ReadBytes(file);
+  StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
+  DrawHistory broken = EvenHistory(300);
+  broken.ReplaceDraw(7, Draw{1, 1, 2, 3, 4, 5});
+  const auto refused = startup.store.StartNewHistory(broken);
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.Error().reason.find("draw 8 is not six different numbers"), std::string::npos)
+      << refused.Error().reason;
+  const std::string report = InChildWithFileLimit(4096, [&] {
+    auto started = startup.store.StartNewHistory(EvenHistory(5000));
+    return started ? std::string("started") : "error: " + started.Error().reason;
+  });
+  EXPECT_NE(report.find("File too large"), std::string::npos) << report;
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(NamesIn(file.parent_path()), std::set<std::string>{kHistoryFileName});
+  EXPECT_EQ(OutcomeText(SaveAndApply(startup.store, startup.history, 5, kNewDraw)), "written");
 }
 
 // ---------------------------------------------------------------------------------------------

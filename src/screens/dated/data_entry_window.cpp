@@ -114,8 +114,8 @@ std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slo
                       "the next draw would fall after December 31, 9999, the last date kept"};
   }
   auto saved = store->SaveDraw(state.history, index, slots);
-  if (!saved) return saved.Error();
-  if (saved.Value() == SaveOutcome::Unchanged) return std::nullopt;
+  if (!saved && !ChangeIsInFile(saved.Error())) return saved.Error();
+  if (saved && saved.Value() == SaveOutcome::Unchanged) return std::nullopt;
   const bool added = index == state.TotalDraws();
   ApplyDrawChange(state.history, index, slots);
   app.HistoryChanged();
@@ -123,6 +123,8 @@ std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slo
   state.selection.SelectedWindowRow = added ? kLatestRow : row;
   state.selection.SelectedDrawIndex =
       state.TotalDraws() - kNextDrawRow + state.selection.SelectedWindowRow;
+  // Saved, but not yet safe on the disk: the user is told, and the entry is done.
+  if (!saved) return saved.Error();
   return std::nullopt;
 }
 
@@ -201,8 +203,10 @@ void TDataEntryWindow::SaveNewData() {
   if (entryInvalid_ != 0) return;
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
   if (auto error = StoreEntry(App(), row, entrySlots_)) {
-    App().GetHost().ShowMessage(*this, kSaveFailureCaption, SaveFailureMessage(*error));
-    return;
+    const bool inFile = ChangeIsInFile(*error);
+    App().GetHost().ShowMessage(*this, inFile ? kSavedNotSafeCaption : kSaveFailureCaption,
+                                SaveFailureMessage(*error));
+    if (!inFile) return;
   }
   // The date screen below shows the selected draw and its numbers: redraw it when uncovered.
   if (TMainWindow* dateScreen = OwnerWindow())

@@ -45,7 +45,8 @@ std::string SlotText(int value);
 
 // Stores a complete entry for TwoYearWindow row `row` (1 to 208 correct a draw, 209 adds the
 // next) and, only when the file holds it, updates the history, the two-year window and the
-// selection: a new draw is then row 208. Returns what went wrong, for the user.
+// selection: a new draw is then row 208. Returns what went wrong, for the user; an error for
+// which ChangeIsInFile holds was applied all the same.
 std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots);
 
 class TDataEntryWindow : public TMainWindow {
