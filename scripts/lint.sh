@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The source gate.
-#   scripts/lint.sh                 every C++ file under src tests tools bench follows .clang-format
-#                                   (takes seconds; run before every commit)
+#   scripts/lint.sh                 every C++ file under src tests tools bench follows .clang-format,
+#                                   and src/ keeps the layers' include rules (takes a second; run
+#                                   it before every commit)
 #   scripts/lint.sh --tidy [FILES]  clang-tidy with the root .clang-tidy over FILES (default: every
 #                                   .cpp under src), from the compile commands of LOTTO_BUILD_DIR
 #                                   (default: build); any finding fails
@@ -24,6 +25,7 @@ if [ "${1:-}" != --tidy ]; then
     echo "lint: the files above do not follow .clang-format; clang-format -i FILE... fixes them" >&2
     exit 1
   fi
+  cmake -DSOURCE_DIR=src -P tests/support/check_layer_includes.cmake
   exit 0
 fi
 

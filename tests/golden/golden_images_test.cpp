@@ -103,8 +103,8 @@ TEST_P(GoldenImage, IsDrawnPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenImage, testing::ValuesIn(ReadCases()),
-                         [](const testing::TestParamInfo<GoldenCase>& info) {
-                           std::string name = info.param.name;
+                         [](const testing::TestParamInfo<GoldenCase>& param) {
+                           std::string name = param.param.name;
                            for (char& c : name) {
                              if (c == '-') c = '_';
                            }
