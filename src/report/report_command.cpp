@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iostream>
 
+#include "data/draw_calendar.h"
+#include "data/draw_file_reader.h"
 #include "data/two_year_window.h"
 #include "report/csv.h"
-#include "report/import_parser.h"
+#include "report/import_plan.h"
 #include "report/report_history.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
@@ -50,47 +52,87 @@ int RunChanges(const ReportEnvironment& environment, const ReportOptions& option
   return Emit(environment, options, ChangesTable(changes));
 }
 
-std::variant<std::string, ReportError> ReadImportFile(const std::string& file) {
+std::string DrawCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " draw" : " draws");
+}
+
+// The file's columns that the import did not read, as the summary names them.
+void SayLeftOut(const ReportEnvironment& environment, const DrawFile& file) {
+  if (file.leftOutColumns.empty()) return;
+  environment.out << (file.leftOutColumns.size() == 1 ? "Left out the column "
+                                                      : "Left out the columns ");
+  for (std::size_t i = 0; i < file.leftOutColumns.size(); ++i) {
+    environment.out << (i > 0 ? ", " : "") << file.leftOutColumns[i];
+  }
+  environment.out << ".\n";
+}
+
+std::string FileFault(const std::string& file, const DrawFileError& error) {
+  std::string message = file + ": " + DrawFileErrorText(error);
+  if (error.needsDateOrder) message += "; give --date-order dmy or mdy";
+  return message + "; nothing was imported";
+}
+
+// Until the saved file keeps dates, a draw saved into it is dated by the schedule when it is
+// read again; a draw dated otherwise would come back with another date, so it is refused.
+std::optional<DrawFileError> CheckDatesKept(const DrawHistory& history, const ImportPlan& plan) {
+  for (std::size_t k = 0; k < plan.added.size(); ++k) {
+    const int index = history.TotalDraws() + static_cast<int>(k);
+    const CivilDate scheduled = DateFromDayNumber(ScheduleDayNumberOf(index));
+    if (plan.added[k].date != scheduled) {
+      return DrawFileError{plan.addedLines[k],
+                           "the draw of " + DrawDateText(plan.added[k].date) + " would be draw " +
+                               std::to_string(index) + ", which the saved file dates " +
+                               DrawDateText(scheduled) +
+                               "; this saved file keeps the schedule's dates only"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options) {
   errno = 0;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(options.importFile, std::ios::binary);
   if (!in) {
     const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
-    return DataError(file + " could not be opened for reading" + reason);
+    return DataError(options.importFile + " could not be opened for reading" + reason);
   }
-  std::string text;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    // One byte over the limit is enough for the parser to refuse the file.
-    if (text.size() > kMaxImportBytes) break;
+  DrawFileResult read = ReadDrawStream(in, DrawFileOptions{options.dateOrder});
+  if (auto* error = std::get_if<DrawFileError>(&read)) {
+    return DataError(FileFault(options.importFile, *error));
   }
-  if (in.bad()) return DataError(file + " could not be read");
-  return text;
+  return std::get<DrawFile>(std::move(read));
+}
+
+std::string DateSpan(const std::vector<DatedDraw>& draws) {
+  return DrawDateText(draws.front().date) + " to " + DrawDateText(draws.back().date);
 }
 
 int RunImport(const ReportEnvironment& environment, const ReportOptions& options,
               ReportHistory& loaded) {
-  auto read = ReadImportFile(options.importFile);
+  auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
+  const DrawFile& file = std::get<DrawFile>(read);
   const std::string nothing = "; nothing was imported";
-  auto parsed = ParseImport(std::get<std::string>(read));
-  if (auto* error = std::get_if<ImportError>(&parsed)) {
-    return Fail(environment,
-                DataError(options.importFile + ": " + ImportErrorText(*error) + nothing));
-  }
-  auto planned = PlanImport(loaded.history, std::get<std::vector<ImportRow>>(parsed));
-  if (auto* error = std::get_if<ImportError>(&planned)) {
-    return Fail(environment,
-                DataError(options.importFile + ": " + ImportErrorText(*error) + nothing));
+  auto planned = PlanImport(loaded.history, file);
+  if (auto* error = std::get_if<DrawFileError>(&planned)) {
+    return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const ImportPlan& plan = std::get<ImportPlan>(planned);
+  if (auto error = CheckDatesKept(loaded.history, plan)) {
+    return Fail(environment, DataError(FileFault(options.importFile, *error)));
+  }
   HistoryStore& store = *loaded.store;
   if (plan.added.empty()) {
-    environment.out << "No new draws: the " << plan.storedRows << " draws of " << options.importFile
-                    << " are all stored in " << store.File().string() << " already.\n";
+    environment.out << "No new draws: the " << DrawCount(plan.storedRows) << " of "
+                    << options.importFile << " are all stored in " << store.File().string()
+                    << " already.\n";
     return kExitSuccess;
   }
-  auto saved = store.AppendDraws(loaded.history, plan.added);
+  std::vector<Draw> numbers;
+  numbers.reserve(plan.added.size());
+  for (const DatedDraw& draw : plan.added) numbers.push_back(draw.numbers);
+  auto saved = store.AppendDraws(loaded.history, numbers);
   if (!saved && ChangeIsInFile(saved.Error())) {
     return Fail(environment, DataError("the " + std::to_string(plan.added.size()) +
                                        " draws were imported into " + store.File().string() +
@@ -100,12 +142,17 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
     return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +
                                        ": " + saved.Error().reason + nothing));
   }
-  const int last = plan.firstNewIndex + static_cast<int>(plan.added.size()) - 1;
-  environment.out << "Imported " << plan.added.size()
-                  << (plan.added.size() == 1 ? " draw" : " draws") << " (index "
-                  << plan.firstNewIndex;
-  if (last != plan.firstNewIndex) environment.out << " to " << last;
-  environment.out << ") into " << store.File().string() << ".\n";
+  const int first = loaded.history.TotalDraws();
+  const int last = first + static_cast<int>(plan.added.size()) - 1;
+  environment.out << "Imported " << DrawCount(plan.added.size()) << " (index " << first;
+  if (last != first) environment.out << " to " << last;
+  environment.out << ", " << DateSpan(plan.added) << ") into " << store.File().string() << ".\n";
+  if (plan.storedRows > 0) {
+    environment.out << DrawCount(plan.storedRows) << " of the file "
+                    << (plan.storedRows == 1 ? "was" : "were")
+                    << " stored already and left as they are.\n";
+  }
+  SayLeftOut(environment, file);
   return kExitSuccess;
 }
 
@@ -198,6 +245,18 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
 }
 
 int RunReportMain(int argc, char** argv) {
+  // The exit status stays 0, 1 or 2 on any input: running out of memory is a data error too.
+  try {
+    return RunReportProgram(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << kReportProgram << ": not enough memory; nothing was written\n";
+  } catch (const std::exception& error) {
+    std::cerr << kReportProgram << ": " << error.what() << "; nothing was written\n";
+  }
+  return kExitDataError;
+}
+
+int RunReportProgram(int argc, char** argv) {
   QCoreApplication::setApplicationName(QString::fromLatin1(kProgramApplicationName));
   const std::vector<std::string> args = ArgumentsOf(argc, argv);
   const ReportEnvironment environment{std::cout, std::cerr, ProgramSavedHistoryFile()};

@@ -21,6 +21,8 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
 
 // The program: the program's own data folder, standard output and error, and for `render` a
 // QApplication on the offscreen platform unless the user chose another.
+// Any exception ends it with status 1 and a line on standard error.
 int RunReportMain(int argc, char** argv);
+int RunReportProgram(int argc, char** argv);
 
 }  // namespace lotto

@@ -74,12 +74,20 @@ constexpr std::array<SubcommandInfo, 12> kSubcommands{{
      "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
      "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
      "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
-    {Subcommand::Import, "import", 0, "import FILE",
-     "Adds the draws of FILE after the latest draw of the saved history. FILE holds rows in\n"
-     "the export format (a header row may come first), in index order without gaps; a row\n"
-     "whose draw is already stored must hold exactly the stored numbers, and every date must\n"
-     "be the draw's date. Any other row stops the import with its line number, and nothing\n"
-     "is written. The new draws and their change log rows are saved in one transaction.\n"},
+    {Subcommand::Import, "import", 0, "import [--new] [--date-order dmy|mdy] FILE",
+     "Reads the draws of FILE, a file of draws as lotteries publish them or as export writes\n"
+     "them: a row a draw with its date and six numbers, separated by commas, semicolons or\n"
+     "tabs. A first line naming the columns (Date, N1..N6, Ball 1.., Z1..) tells which they\n"
+     "are; without it the first date of a row and the six whole numbers after it are taken.\n"
+     "Other columns are left out. Dates read as 1997-03-01, 01.03.1997 or March 1, 1997, with\n"
+     "or without a weekday; rows oldest first or newest first.\n"
+     "Without --new, the draws after the latest stored one are added, each with its date, and\n"
+     "a row dated on a stored draw's day must hold that draw's numbers (in any order).\n"
+     "--new starts a new saved history from the file alone (at least 208 draws); the history\n"
+     "before it is kept aside in a file of its own, whose name is printed.\n"
+     "--date-order dmy or mdy: how dates with slashes read (01/03/1997 is March 1 or\n"
+     "January 3); without it such a date is an error where both readings are days.\n"
+     "Any fault stops the import with its line number, and nothing is written.\n"},
     {Subcommand::Render, "render", kNumberOption | kPeriodOption | kIndexOption,
      "render SCREEN -o FILE.png [--number N] [--period P] [--index I] [--window]",
      "Draws one screen as the program shows it and writes its client area as a PNG image.\n"
@@ -227,6 +235,12 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (subcommand == Subcommand::Import && !options.outputFile.empty()) {
     return Usage("import takes no -o option: it writes to the saved history");
   }
+  if (options.newHistory && subcommand != Subcommand::Import) {
+    return Usage("--new is an option of import only");
+  }
+  if (options.dateOrder != DateOrder::Unknown && subcommand != Subcommand::Import) {
+    return Usage("--date-order is an option of import only");
+  }
   if (options.wholeWindow && subcommand != Subcommand::Render) {
     return Usage("--window is an option of render only");
   }
@@ -313,6 +327,25 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
         if (historyGiven) return Usage("--builtin and --history cannot be used together");
         options.source = HistorySource::Builtin;
         historyGiven = true;
+        continue;
+      }
+      if (name == "--new") {
+        if (inlineValue) return Usage("--new takes no value");
+        options.newHistory = true;
+        continue;
+      }
+      if (name == "--date-order") {
+        std::optional<std::string> value = takeValue();
+        if (!value) return Usage("--date-order needs dmy or mdy");
+        if (options.dateOrder != DateOrder::Unknown) return Usage("--date-order is given twice");
+        if (*value == "dmy") {
+          options.dateOrder = DateOrder::DayFirst;
+        } else if (*value == "mdy") {
+          options.dateOrder = DateOrder::MonthFirst;
+        } else {
+          return Usage("--date-order: \"" + *value +
+                       "\" is neither dmy (day/month/year) nor mdy (month/day/year)");
+        }
         continue;
       }
       if (name == "--window") {

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/draw_file_reader.h"
+
 namespace lotto {
 
 inline constexpr const char* kReportProgram = "lotto-report";
@@ -75,6 +77,8 @@ struct ReportOptions {
   std::string outputFile;  // empty: standard output
   std::optional<int> number, period, index, from, to;
   std::string importFile;
+  bool newHistory = false;                   // import --new
+  DateOrder dateOrder = DateOrder::Unknown;  // import --date-order dmy|mdy
   std::optional<RenderScreen> screen;
   bool wholeWindow = false;  // render: the whole window with menu bar and buttons
 };

@@ -1,17 +1,16 @@
-// Import: the parser and the plan on every kind of bad row, real SQLite files in a temporary
-// folder that a failed import leaves exactly as they were, a round trip through export, and the
-// parser under a long run of random and mutated input.
+// Import: files of draws held against a saved history in a real SQLite file in a temporary
+// folder: new draws added with their dates, stored draws checked and left alone, every kind of
+// bad row refused with its line and the file left exactly as it was, a round trip through
+// export.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
-#include <random>
 #include <set>
 
 #include "data/builtin_history.h"
 #include "data/history_store.h"
 #include "report/csv.h"
-#include "report/import_parser.h"
 #include "report/report_tables.h"
 #include "report_run.h"
 
@@ -24,11 +23,8 @@ constexpr Draw kNew1{3, 11, 19, 27, 35, 43};
 constexpr Draw kNew2{2, 8, 14, 30, 41, 49};
 constexpr Draw kNew3{5, 6, 7, 18, 29, 40};
 
-std::string Row(int index, const std::string& date, const std::string& numbers) {
-  return std::to_string(index) + "," + CsvField(date) + "," + numbers + "\n";
-}
 std::string Row(int index, const std::string& numbers) {
-  return Row(index, DrawDateField(index), numbers);
+  return std::to_string(index) + "," + CsvField(DrawDateField(index)) + "," + numbers + "\n";
 }
 std::string Row(int index, const Draw& draw) {
   std::string numbers;
@@ -37,8 +33,6 @@ std::string Row(int index, const Draw& draw) {
 }
 
 const std::string kHeader = "index,date,n1,n2,n3,n4,n5,n6\n";
-// The latest built-in draw and two new ones after it.
-const std::string kGoodRows = Row(1016, "4,9,17,20,43,44") + Row(1017, kNew1) + Row(1018, kNew2);
 
 DrawHistory Extended(DrawHistory history, std::initializer_list<Draw> draws) {
   for (const Draw& draw : draws) history.AppendDraw(draw);
@@ -46,87 +40,6 @@ DrawHistory Extended(DrawHistory history, std::initializer_list<Draw> draws) {
 }
 
 std::string ExportOf(const DrawHistory& history) { return CsvText(ExportTable(history)); }
-
-struct BadFile {
-  const char* name;
-  std::string text;
-  int line;
-  const char* said;
-};
-
-// Every kind of row that stops an import; the line numbers count the header as line 1.
-std::vector<BadFile> BadFiles() {
-  const std::string latest = Row(1016, "4,9,17,20,43,44");
-  return {
-      {"five numbers", kHeader + latest + Row(1017, "3,11,19,27,35"), 3, "8 fields"},
-      {"seven numbers", kHeader + Row(1017, "3,11,19,27,35,43,44"), 2, "the line has 9"},
-      {"a repeated number", kHeader + latest + Row(1017, "3,11,19,27,11,43"), 3,
-       "11 appears twice"},
-      {"a number 0", kHeader + Row(1017, "0,11,19,27,35,43"), 2, "n1 is 0"},
-      {"a number 50", kHeader + Row(1017, "3,11,19,27,35,50"), 2, "n6 is 50"},
-      {"a gap in the indices", kHeader + latest + Row(1017, kNew1) + Row(1019, kNew2), 4,
-       "1019 does not follow 1017"},
-      {"indices out of order", kHeader + Row(1017, kNew1) + latest, 3, "1016 does not follow"},
-      {"a mismatch with a stored draw", kHeader + Row(1016, "4,9,17,20,43,45") + Row(1017, kNew1),
-       2, "index 1016 is stored as 4 9 17 20 43 44, the file has 4 9 17 20 43 45"},
-      {"a stored draw in another order", kHeader + Row(1016, "9,4,17,20,43,44"), 2,
-       "is stored as 4 9 17 20 43 44"},
-      {"a gap after the history", kHeader + Row(1019, kNew3), 2, "1019 leaves a gap"},
-      {"a wrong date", kHeader + Row(1017, "Wednesday March  5, 1997", "3,11,19,27,35,43"), 2,
-       "drawn on Saturday March  1, 1997"},
-      {"non-numeric text", kHeader + Row(1017, "3,11,nineteen,27,35,43"), 2,
-       "n3 \"nineteen\" is not a whole number"},
-      {"a non-numeric index", kHeader + "next,\"Saturday March  1, 1997\",3,11,19,27,35,43\n", 2,
-       "the index \"next\""},
-      {"a negative index", kHeader + "-1,\"Saturday November  5, 1983\",3,11,19,27,35,43\n", 2,
-       "-1 is not a draw"},
-      {"an empty file", "", 1, "no draws"},
-      {"a header alone", kHeader, 2, "no draws after its header"},
-      {"an unclosed quote", kHeader + "1017,\"Saturday March  1, 1997,3,11,19,27,35,43\n", 2,
-       "not closed"},
-      {"an empty line among the rows", kHeader + latest + "\n" + Row(1017, kNew1), 3, "empty line"},
-  };
-}
-
-TEST(ImportParser, ReadsTheExportFormat) {
-  // A header, CRLF line ends, a byte order mark and a day without its padding space are fine.
-  const std::string text = "\xEF\xBB\xBF" + kHeader +
-                           "1017,\"Saturday March 1, 1997\",3,11,19,27,35,43\r\n" +
-                           Row(1018, kNew2) + "\n\n";
-  auto parsed = ParseImport(text);
-  ASSERT_TRUE((std::holds_alternative<std::vector<ImportRow>>(parsed)))
-      << ImportErrorText(std::get<ImportError>(parsed));
-  const auto& rows = std::get<std::vector<ImportRow>>(parsed);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].line, 2);
-  EXPECT_EQ(rows[0].index, 1017);
-  EXPECT_EQ(rows[0].numbers, kNew1);
-  EXPECT_EQ(rows[1].line, 3);
-  EXPECT_EQ(rows[1].numbers, kNew2);
-
-  auto planned = PlanImport(BuiltinHistory(), rows);
-  ASSERT_TRUE(std::holds_alternative<ImportPlan>(planned));
-  EXPECT_EQ(std::get<ImportPlan>(planned).added, (std::vector<Draw>{kNew1, kNew2}));
-  EXPECT_EQ(std::get<ImportPlan>(planned).firstNewIndex, 1017);
-}
-
-TEST(ImportParser, EveryBadRowStopsAtItsLine) {
-  const DrawHistory history = BuiltinHistory();
-  for (const BadFile& bad : BadFiles()) {
-    SCOPED_TRACE(bad.name);
-    auto parsed = ParseImport(bad.text);
-    ImportError error;
-    if (auto* rows = std::get_if<std::vector<ImportRow>>(&parsed)) {
-      auto planned = PlanImport(history, *rows);
-      ASSERT_TRUE(std::holds_alternative<ImportError>(planned));
-      error = std::get<ImportError>(planned);
-    } else {
-      error = std::get<ImportError>(parsed);
-    }
-    EXPECT_EQ(error.line, bad.line) << error.message;
-    EXPECT_NE(error.message.find(bad.said), std::string::npos) << error.message;
-  }
-}
 
 // A saved history of 1018 draws in a temporary folder, made by the store the program saves with.
 class SavedHistory : public ::testing::Test {
@@ -166,7 +79,12 @@ TEST_F(SavedHistory, AGoodFileAddsItsNewDrawsWithTheirChanges) {
   const fs::path input = Write("longer.csv", ExportOf(longer));
   const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "Imported 2 draws (index 1018 to 1019) into " + file_.string() + ".\n");
+  EXPECT_EQ(run.out,
+            "Imported 2 draws (index 1018 to 1019, Wednesday March  5, 1997 to "
+            "Saturday March  8, 1997) into " +
+                file_.string() +
+                ".\n1018 draws of the file were stored already and left as they "
+                "are.\nLeft out the column index.\n");
   EXPECT_EQ(Stored().Archive(), longer.Archive());
 
   const ReportRun changes = RunInProcess({"changes", "--history", file_.string()});
@@ -192,6 +110,89 @@ TEST_F(SavedHistory, AGoodFileAddsItsNewDrawsWithTheirChanges) {
   EXPECT_EQ(ReadBytes(file_), before);
 }
 
+TEST_F(SavedHistory, PublishedFilesAddTheirDrawsAndCheckTheStoredOnes) {
+  // The stored draw of March 1 in another order, then two new draws, as lotteries write them.
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"semicolons, day.month.year, newest first, a bonus column",
+       "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\r\n08.03.1997;5;6;7;18;29;40;1\r\n"
+       "05.03.1997;2;8;14;30;41;49;2\r\n01.03.1997;43;35;27;19;11;3;3\r\n",
+       {},
+       "Left out the column Superzahl."},
+      {"tabs, weekdays, ball columns",
+       "Draw Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\tBall 6\n"
+       "Saturday, March 1, 1997\t11\t3\t19\t27\t35\t43\n"
+       "Wednesday, March 5, 1997\t2\t8\t14\t30\t41\t49\n"
+       "Saturday, March 8, 1997\t5\t6\t7\t18\t29\t40\n",
+       {},
+       "1 draw of the file was stored already"},
+      {"slashes month first, no header",
+       "03/01/1997,3,11,19,27,35,43\n03/05/1997,2,8,14,30,41,49\n03/08/1997,5,6,7,18,29,40\n",
+       {"--date-order", "mdy"},
+       "(index 1018 to 1019, Wednesday March  5, 1997 to Saturday March  8, 1997)"},
+  };
+  const std::string before = ReadBytes(file_);
+  const DrawHistory expected = Extended(BuiltinHistory(), {kNew1, kNew2, kNew3});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file_, before);
+    std::vector<std::string> args{"import", Write("published.csv", c.text).string(), "--history",
+                                  file_.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ReportRun run = RunInProcess(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(Stored().Archive(), expected.Archive());
+    EXPECT_EQ(Stored().DateOf(1019), (CivilDate{1997, 3, 8}));
+  }
+}
+
+TEST_F(SavedHistory, AStoredDrawInAnotherOrderIsTheSameDraw) {
+  const std::string before = ReadBytes(file_);
+  const fs::path input =
+      Write("again.csv", "Date,N1,N2,N3,N4,N5,N6\n1997-03-01,43,3,35,11,27,19\n");
+  const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "No new draws: the 1 draw of " + input.string() + " are all stored in " +
+                         file_.string() + " already.\n");
+  EXPECT_EQ(ReadBytes(file_), before);
+  EXPECT_EQ(Stored().ArchiveDraw(1017), kNew1);  // the stored order stays
+}
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  int line;
+  const char* said;
+};
+
+// Every kind of fault, of the file itself and of the file against the history (whose latest
+// draw is kNew1 of Saturday March 1, 1997).
+std::vector<BadFile> BadFiles() {
+  const std::string header = "Date,N1,N2,N3,N4,N5,N6\n";
+  return {
+      {"a stored draw with other numbers", header + "1997-03-01,3,11,19,27,35,44\n", 2,
+       "the draw of Saturday March  1, 1997 (index 1017) is stored as 3 11 19 27 35 43, the file "
+       "has 3 11 19 27 35 44"},
+      {"a day without a stored draw", header + "1997-02-27,3,11,19,27,35,43\n", 2,
+       "the history has no draw on Thursday February 27, 1997"},
+      {"a new draw off the schedule's day",
+       header + "1997-03-01,3,11,19,27,35,43\n1997-03-06,1,2,3,4,5,6\n", 3,
+       "which the saved file dates Wednesday March  5, 1997"},
+      {"a two-digit year", header + "05.03.97,1,2,3,4,5,6\n", 2, "two-digit year"},
+      {"slashes both ways", header + "01/03/1997,1,2,3,4,5,6\n", 2,
+       "must be given; give --date-order dmy or mdy"},
+      {"a number 50", header + "1997-03-05,1,2,3,4,5,50\n", 2, "number 6 is 50"},
+      {"an empty file", "", 1, "no draws"},
+      {"a line of 40 fields", header + std::string(39, ',') + "\n", 2, "more than 32 fields"},
+  };
+}
+
 TEST_F(SavedHistory, ABadRowWritesNothing) {
   const std::set<std::string> namesBefore = Names();
   const std::string before = ReadBytes(file_);
@@ -200,8 +201,11 @@ TEST_F(SavedHistory, ABadRowWritesNothing) {
     const fs::path input = Write("bad.csv", bad.text);
     const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("line " + std::to_string(bad.line) + ": "), std::string::npos)
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(input.string() + ": line " + std::to_string(bad.line) + ": "),
+              std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find(bad.said), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(ReadBytes(file_), before);
@@ -278,77 +282,6 @@ TEST_F(SavedHistory, AnUnusableHistoryIsADataError) {
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
   EXPECT_EQ(ReadBytes(spoiled), bytes);
-}
-
-// The parser and the plan on a long run of random bytes and of mutations of a good file: no
-// crash, every refusal one line with a line number in the file, every acceptance sound rows.
-TEST(ImportParser, SurvivesRandomAndMutatedInput) {
-  std::mt19937 random(649);
-  const DrawHistory history = BuiltinHistory();
-  std::string good = kHeader;
-  for (int index = 1000; index <= 1016; ++index) good += Row(index, history.ArchiveDraw(index));
-  good += Row(1017, kNew1);
-  const std::string alphabet = "0123456789,\"\n\r ;-+xSaturdayNovember\xEF\xBB\xBF";
-  auto pick = [&](std::size_t size) {
-    return std::uniform_int_distribution<std::size_t>(0, size)(random);
-  };
-
-  int accepted = 0, planned = 0;
-  for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    if (round % 5 == 0) {
-      text.resize(pick(300));
-      for (char& c : text) c = static_cast<char>(pick(255));
-    } else {
-      text = good;
-      for (int edits = 1 + static_cast<int>(pick(3)); edits > 0 && !text.empty(); --edits) {
-        const std::size_t at = pick(text.size() - 1);
-        switch (pick(4)) {
-          case 0:
-            text[at] = alphabet[pick(alphabet.size() - 1)];
-            break;
-          case 1:
-            text.erase(at, pick(12));
-            break;
-          case 2:
-            text.insert(at, 1, alphabet[pick(alphabet.size() - 1)]);
-            break;
-          case 3:
-            text.insert(at, text.substr(pick(text.size() - 1), pick(60)));
-            break;
-          default:
-            text.resize(at);
-            break;
-        }
-      }
-    }
-    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    auto parsed = ParseImport(text);
-    if (auto* error = std::get_if<ImportError>(&parsed)) {
-      ASSERT_GE(error->line, 1) << text;
-      ASSERT_LE(error->line, lines + 1) << text;
-      ASSERT_FALSE(error->message.empty());
-      ASSERT_EQ(error->message.find('\n'), std::string::npos) << error->message;
-      continue;
-    }
-    ++accepted;
-    const auto& rows = std::get<std::vector<ImportRow>>(parsed);
-    ASSERT_FALSE(rows.empty());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      ASSERT_TRUE(IsValidDraw(rows[i].numbers));
-      if (i > 0) {
-        ASSERT_EQ(rows[i].index, rows[i - 1].index + 1);
-      }
-    }
-    auto plan = PlanImport(history, rows);
-    if (auto* ok = std::get_if<ImportPlan>(&plan)) {
-      ++planned;
-      for (const Draw& draw : ok->added) ASSERT_TRUE(IsValidDraw(draw));
-    }
-  }
-  // Some mutations keep the file good (a changed padding space, a second copy of a row's end).
-  EXPECT_GT(accepted, 0);
-  EXPECT_GT(planned, 0);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The draws of a file held against a stored history, for `import` without --new, in one plain
+// step that touches no file. A row dated on or before the latest stored draw must be a stored
+// draw: one on that day with the same six numbers (in any order, as the entry screen takes them);
+// it is checked and never written again. The rows after the latest stored draw are added, each
+// with its own date. The first fault stops the plan with the file's line.
+
+#include <variant>
+#include <vector>
+
+#include "data/draw_file_reader.h"
+#include "data/draw_history.h"
+
+namespace lotto {
+
+struct ImportPlan {
+  int storedRows = 0;            // rows that are stored draws already
+  std::vector<DatedDraw> added;  // oldest first, after the latest stored draw
+  std::vector<int> addedLines;   // the file's line of each added draw
+};
+
+std::variant<ImportPlan, DrawFileError> PlanImport(const DrawHistory& history,
+                                                   const DrawFile& file);
+
+// The same six numbers, whatever their order.
+bool SameDraw(const Draw& a, const Draw& b);
+
+}  // namespace lotto
