@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "data/draw_calendar.h"
 #include "data/draw_file_reader.h"
 #include "data/two_year_window.h"
+#include "report/analysis_tables.h"
 #include "report/csv.h"
 #include "report/import_plan.h"
 #include "report/report_history.h"
@@ -202,6 +204,28 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       return RunImport(environment, options, loaded);
     case Subcommand::Render:
       return RunRender(environment, options, history);
+    case Subcommand::Check: {
+      Ticket ticket{};
+      std::copy(options.ticket.begin(), options.ticket.end(), ticket.begin());
+      const TicketCheck check = CheckTicket(history.Archive(), ticket, options.from.value_or(0),
+                                            options.to.value_or(latest));
+      return Emit(environment, options,
+                  options.summary ? CheckSummaryTable(check) : CheckTable(history, check));
+    }
+    case Subcommand::Randomness: {
+      const auto results =
+          TestRandomness(history.Archive(), options.period.value_or(kWholeHistoryPeriod));
+      return Emit(environment, options, RandomnessTable(results));
+    }
+    case Subcommand::Backtest: {
+      std::vector<BacktestResult> results;
+      for (Hint hint : kHints) {
+        if (!options.hint.empty() && HintName(hint) != options.hint) continue;
+        results.push_back(
+            RunBacktest(history.Archive(), hint, period, options.from.value_or(kFirstTestedIndex)));
+      }
+      return Emit(environment, options, BacktestTable(results));
+    }
   }
   return kExitSuccess;  // not reached: every subcommand is handled above
 }

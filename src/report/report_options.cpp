@@ -1,10 +1,13 @@
 #include "report/report_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 
+#include "analysis/backtest.h"
+#include "analysis/ticket_check.h"
 #include "data/draw.h"
 #include "data/two_year_window.h"
 
@@ -27,7 +30,7 @@ struct SubcommandInfo {
   std::string_view text;  // what it prints, for --help
 };
 
-constexpr std::array<SubcommandInfo, 12> kSubcommands{{
+constexpr std::array<SubcommandInfo, 15> kSubcommands{{
     {Subcommand::Frequency, "frequency", kPeriodOption, "frequency [--period 1..5]",
      "How often each number was drawn in a recent period, as the Frequency Analyzer counts it.\n"
      "Rows number,count,expected,z for 1 to 49: the count, the count chance alone gives\n"
@@ -98,6 +101,36 @@ constexpr std::array<SubcommandInfo, 12> kSubcommands{{
      "date screens and the screens they open (chart-date, graph-date, chart, trend: 0 to the\n"
      "latest; entry-date, entry: the latest 208 draws and the next one). --window draws the\n"
      "whole window, menu bar and push buttons included, instead of the client area alone.\n"},
+    {Subcommand::Check, "check", kFromOption | kToOption,
+     "check N1 N2 N3 N4 N5 N6 [--from INDEX] [--to INDEX] [--summary]",
+     "Checks a ticket of six different numbers 1 to 49 against the draws from index --from to\n"
+     "--to (default every draw). Rows index,date,shared,shared_numbers: every draw that shares\n"
+     "three or more numbers with the ticket, the shared numbers separated by spaces. With\n"
+     "--summary instead rows shared,seen,expected for 3 to 6 shared numbers: how many draws\n"
+     "shared that many and how many chance gives (draws x C(6,k) C(43,6-k) / C(49,6)).\n"},
+    {Subcommand::Randomness, "randomness", kPeriodOption, "randomness [--period 1..6]",
+     "Tests whether the draws behave like fair draws. Rows test,statistic,df,p_value,reading:\n"
+     "counts (the 49 numbers' counts against equal chances), pairs (the 1176 pairs drawn\n"
+     "together against their expected count), gaps (the draws skipped between two drawings of\n"
+     "a number, pooled, against the geometric law with p = 6/49, bins merged until each\n"
+     "expects 5) and successive (the numbers each draw shares with the one before against the\n"
+     "hypergeometric law). Each statistic is chi-square with df degrees of freedom; the reading\n"
+     "is \"evidence against fair draws\" when p_value is below 0.05, else \"no evidence against\n"
+     "fair draws\". Fields are empty when the draws are too few for a test.\n"
+     "--period 1 to 5: the latest 208, 104, 52, 26 or 12 draws; 6: every draw (default 6).\n"},
+    {Subcommand::Backtest, "backtest", kPeriodOption | kFromOption,
+     "backtest [--hint NAME] [--period 1..5] [--from INDEX]",
+     "Measures whether a screen's hint beats chance. Before each draw t from --from on\n"
+     "(default 208, the 209th draw; the earliest allowed), the six numbers the hint ranks\n"
+     "highest from the draws before t only; ties in a ranking go to the lower number. NAME:\n"
+     "frequency (most drawn in the period), overdue (highest 'OVERDUE' rating), regression\n"
+     "(highest Reg.Factor in the period), skipping (longest open gap since last drawn) or\n"
+     "random (a random set from a fixed seed); every hint when --hint is not given. The\n"
+     "period before t is the latest 208, 104, 52, 26 or 12 draws (--period 1 to 5, default 1);\n"
+     "only frequency and regression use it. Rows hint,period,draws,mean,low95,high95,shared3,\n"
+     "shared4,shared5,shared6,chance_mean,reading: the mean number of shared numbers a draw\n"
+     "with its 95 % interval, how many draws shared 3 to 6, chance's mean 36/49 and whether\n"
+     "the interval lies above chance, below it, or holds it (\"no better than chance\").\n"},
 }};
 
 enum class IndexKind { None, StoredDraw, EntryRow };
@@ -175,6 +208,25 @@ std::string SubcommandList() {
 
 ReportError Usage(std::string message) { return ReportError{kExitUsageError, std::move(message)}; }
 
+std::string HintList() {
+  std::string list = "one of";
+  for (Hint hint : kHints)
+    list += (hint == kHints.front() ? " " : ", ") + std::string(HintName(hint));
+  return list;
+}
+
+std::optional<ReportError> CheckTicketNumbers(const std::vector<int>& numbers) {
+  if (numbers.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
+    return Usage("check needs the six numbers of a ticket, " + std::to_string(numbers.size()) +
+                 " given");
+  }
+  Ticket ticket{};
+  std::copy(numbers.begin(), numbers.end(), ticket.begin());
+  std::string problem = TicketProblem(ticket);
+  if (!problem.empty()) return Usage(problem + "; a ticket holds six different numbers 1 to 49");
+  return std::nullopt;
+}
+
 std::string RangeText(int first, int last) {
   return "the allowed range is " + std::to_string(first) + " to " + std::to_string(last);
 }
@@ -244,6 +296,15 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (options.wholeWindow && subcommand != Subcommand::Render) {
     return Usage("--window is an option of render only");
   }
+  if (options.summary && subcommand != Subcommand::Check) {
+    return Usage("--summary is an option of check only");
+  }
+  if (!options.hint.empty() && subcommand != Subcommand::Backtest) {
+    return Usage("--hint is an option of backtest only");
+  }
+  if (subcommand == Subcommand::Check) {
+    if (auto error = CheckTicketNumbers(options.ticket)) return error;
+  }
   if (subcommand == Subcommand::Render) {
     if (!options.screen) return Usage("render needs a SCREEN: one of " + ScreenList());
     if (options.outputFile.empty()) return Usage("render needs -o FILE.png");
@@ -284,6 +345,7 @@ int LastPeriodOf(const ReportOptions& options) {
   if (!options.subcommand) return kLastWindowPeriod;
   switch (*options.subcommand) {
     case Subcommand::Skipping:
+    case Subcommand::Randomness:
       return kWholeHistoryPeriod;
     case Subcommand::Render:
       return options.screen ? InfoOf(*options.screen).lastPeriod : kLastWindowPeriod;
@@ -297,6 +359,8 @@ int LastPeriodOf(const ReportOptions& options) {
     case Subcommand::Export:
     case Subcommand::Changes:
     case Subcommand::Import:
+    case Subcommand::Check:
+    case Subcommand::Backtest:
       return kLastWindowPeriod;
   }
   return kLastWindowPeriod;  // not reached: every subcommand is handled above
@@ -353,6 +417,20 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
         options.wholeWindow = true;
         continue;
       }
+      if (name == "--summary") {
+        if (inlineValue) return Usage("--summary takes no value");
+        options.summary = true;
+        continue;
+      }
+      if (name == "--hint") {
+        std::optional<std::string> value = takeValue();
+        if (!value) return Usage("--hint needs a NAME");
+        if (!options.hint.empty()) return Usage("--hint is given twice");
+        if (!HintNamed(*value))
+          return Usage("--hint: \"" + *value + "\" is not a hint; " + HintList());
+        options.hint = *value;
+        continue;
+      }
       if (name == "--history" || name == "-o" || name == "--output") {
         std::optional<std::string> value = takeValue();
         if (!value || value->empty()) return Usage(name + " needs a FILE");
@@ -387,6 +465,11 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
       if (!options.subcommand) {
         return Usage("unknown subcommand \"" + arg + "\"; one of " + SubcommandList());
       }
+    } else if (*options.subcommand == Subcommand::Check &&
+               options.ticket.size() < static_cast<std::size_t>(kNumbersPerDraw)) {
+      std::optional<int> number = WholeNumber(arg);
+      if (!number) return Usage("ticket number \"" + arg + "\" is not a whole number");
+      options.ticket.push_back(*number);
     } else if (*options.subcommand == Subcommand::Import && options.importFile.empty()) {
       options.importFile = arg;
     } else if (*options.subcommand == Subcommand::Render && !options.screen) {
@@ -437,11 +520,25 @@ std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int t
       }
       return std::nullopt;
     }
+    case Subcommand::Check:
+      if (options.from) {
+        if (auto error = CheckRange("--from", *options.from, 0, latest)) return error;
+      }
+      if (options.to) return CheckRange("--to", *options.to, options.from.value_or(0), latest);
+      return std::nullopt;
+    case Subcommand::Backtest:
+      if (totalDraws <= kFirstTestedIndex) {
+        return DataError("backtest needs more than " + std::to_string(kFirstTestedIndex) +
+                         " draws; the history holds " + std::to_string(totalDraws));
+      }
+      if (options.from) return CheckRange("--from", *options.from, kFirstTestedIndex, latest);
+      return std::nullopt;
     case Subcommand::Frequency:
     case Subcommand::Regression:
     case Subcommand::Conjunction:
     case Subcommand::Overdue:
     case Subcommand::Skipping:
+    case Subcommand::Randomness:
     case Subcommand::Export:
     case Subcommand::Changes:
     case Subcommand::Import:

@@ -43,6 +43,9 @@ enum class Subcommand {
   Changes,
   Import,
   Render,
+  Check,
+  Randomness,
+  Backtest,
 };
 
 // The screens `render` draws, by the names the command line gives them.
@@ -81,6 +84,9 @@ struct ReportOptions {
   DateOrder dateOrder = DateOrder::Unknown;  // import --date-order dmy|mdy
   std::optional<RenderScreen> screen;
   bool wholeWindow = false;  // render: the whole window with menu bar and buttons
+  std::vector<int> ticket;   // check: the six numbers
+  bool summary = false;      // check: the counts of 3 to 6 shared numbers instead of the draws
+  std::string hint;          // backtest: one hint by name; empty for all
 };
 
 // args without the program name.

@@ -1,0 +1,199 @@
+// check, randomness and backtest on the command line: their rows on the built-in history and
+// on a saved history rigged so that one hint wins and one loses, and every bad option as one
+// line with exit code 2.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "analysis/ticket_check.h"
+#include "data/builtin_history.h"
+#include "data/history_store.h"
+#include "report/csv.h"
+#include "report_run.h"
+#include "support/fixtures.h"
+
+namespace lotto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<std::string>> Rows(const ReportRun& run) {
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(run.out)) rows.push_back(Fields(line));
+  return rows;
+}
+
+TEST(ReportCheck, ListsTheDrawsSharingThreeOrMoreWithTheirDates) {
+  // The first draw is 9 13 16 17 22 28 and the latest 4 9 17 20 43 44.
+  const ReportRun run =
+      RunInProcess({"check", "44", "9", "13", "16", "17", "20", "--builtin", "--from", "0"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "index,date,shared,shared_numbers");
+  EXPECT_EQ(lines[1], "0,\"Saturday November  5, 1983\",4,9 13 16 17");
+  EXPECT_EQ(lines.back(), "1016,\"Wednesday February 26, 1997\",4,9 17 20 44");
+
+  const auto ends = Rows(RunInProcess(
+      {"check", "44", "9", "13", "16", "17", "20", "--builtin", "--from", "1", "--to", "1015"}));
+  for (std::size_t i = 1; i < ends.size(); ++i) {
+    EXPECT_NE(ends[i][0], "0");
+    EXPECT_NE(ends[i][0], "1016");
+  }
+  EXPECT_EQ(ends.size(), lines.size() - 2);
+}
+
+TEST(ReportCheck, SummaryCountsEachSharedNumberAgainstChance) {
+  const auto draws = Rows(RunInProcess({"check", "1", "2", "3", "4", "5", "6", "--builtin"}));
+  const auto rows =
+      Rows(RunInProcess({"check", "1", "2", "3", "4", "5", "6", "--builtin", "--summary"}));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"shared", "seen", "expected"}));
+  int listed = 0;
+  for (int k = 3; k <= 6; ++k) {
+    SCOPED_TRACE(k);
+    const auto& row = rows[static_cast<std::size_t>(k - 2)];
+    EXPECT_EQ(row[0], std::to_string(k));
+    EXPECT_EQ(row[2], DecimalField(1017 * SharedChance(k), 6));
+    int seen = 0;
+    // The date holds a quoted comma, so the shared count is the last field but one.
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+      seen += draws[i][draws[i].size() - 2] == std::to_string(k);
+    }
+    EXPECT_EQ(row[1], std::to_string(seen));
+    listed += seen;
+  }
+  EXPECT_EQ(listed + 1, static_cast<int>(draws.size()));
+  // 1017 x C(6,3) C(43,3) / C(49,6) = 17.950461
+  EXPECT_EQ(rows[1][2], "17.950461");
+}
+
+TEST(ReportRandomness, OneRowPerTestWithItsReading) {
+  for (const char* period : {"1", "6"}) {
+    SCOPED_TRACE(period);
+    const auto rows = Rows(RunInProcess({"randomness", "--builtin", "--period", period}));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"test", "statistic", "df", "p_value", "reading"}));
+    const char* names[] = {"counts", "pairs", "gaps", "successive"};
+    for (int i = 0; i < 4; ++i) {
+      const auto& row = rows[static_cast<std::size_t>(i + 1)];
+      EXPECT_EQ(row[0], names[i]);
+      const double p = std::stod(row[3]);
+      EXPECT_EQ(row[4],
+                p < 0.05 ? "evidence against fair draws" : "no evidence against fair draws");
+    }
+    EXPECT_EQ(rows[1][2], "48");
+    EXPECT_EQ(rows[2][2], "1175");
+  }
+}
+
+// Eight blocks of six numbers drawn in turn, saved as the user's history: the block due has
+// the longest open gaps after 49, which is never drawn, and the latest 12 draws hold the four
+// blocks before it twice.
+class RiggedHistory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    file_ = fs::path(folder_.path().toStdString()) / "history.sqlite";
+    std::vector<Draw> draws;
+    for (int i = 0; i < 300; ++i) {
+      Draw draw{};
+      for (int j = 0; j < 6; ++j) draw[j] = static_cast<std::uint8_t>(6 * (i % 8) + j + 1);
+      draws.push_back(draw);
+    }
+    HistoryStore store(file_);
+    ASSERT_TRUE(store.Load());
+    const std::vector<Draw> first(draws.begin(), draws.begin() + 208);
+    ASSERT_TRUE(store.AppendDraws(HistoryOf(first), {draws.begin() + 208, draws.end()}));
+  }
+  ReportRun Run(std::vector<std::string> args) const {
+    args.push_back("--history");
+    args.push_back(file_.string());
+    return RunInProcess(args);
+  }
+
+  QTemporaryDir folder_;
+  fs::path file_;
+};
+
+TEST_F(RiggedHistory, SkippingBeatsChanceAndFrequencyLosesToIt) {
+  const auto rows = Rows(Run({"backtest", "--period", "5"}));
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"hint", "period", "draws", "mean", "low95", "high95",
+                                               "shared3", "shared4", "shared5", "shared6",
+                                               "chance_mean", "reading"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"frequency", "5", "92", "0.0000", "0.0000", "0.0000",
+                                               "0", "0", "0", "0", "0.7347", "worse than chance"}));
+  EXPECT_EQ(rows[4],
+            (std::vector<std::string>{"skipping", "", "92", "5.0000", "5.0000", "5.0000", "0", "0",
+                                      "92", "0", "0.7347", "better than chance"}));
+  const char* hints[] = {"frequency", "overdue", "regression", "skipping", "random"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i + 1)][0], hints[i]);
+
+  const auto one = Rows(Run({"backtest", "--hint", "skipping", "--from", "290"}));
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[1][0], "skipping");
+  EXPECT_EQ(one[1][2], "10");
+}
+
+TEST(ReportAnalysisOptions, BadOptionsAreOneLineWithExitCode2) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  };
+  const Row rows[] = {
+      {"five numbers", {"check", "1", "2", "3", "4", "5"}, {"six numbers", "5 given"}},
+      {"seven numbers", {"check", "1", "2", "3", "4", "5", "6", "7"}, {"\"7\""}},
+      {"a number twice", {"check", "1", "2", "3", "4", "5", "1"}, {"1 is given twice"}},
+      {"a number past 49", {"check", "1", "2", "3", "4", "5", "50"}, {"50", "1 to 49"}},
+      {"zero", {"check", "0", "2", "3", "4", "5", "6"}, {"0", "1 to 49"}},
+      {"not a number", {"check", "1", "2", "3", "4", "5", "six"}, {"\"six\""}},
+      {"check past the latest",
+       {"check", "1", "2", "3", "4", "5", "6", "--to", "1017"},
+       {"--to", "0 to 1016"}},
+      {"check backwards",
+       {"check", "1", "2", "3", "4", "5", "6", "--from", "9", "--to", "8"},
+       {"--to", "9 to 1016"}},
+      {"summary elsewhere", {"randomness", "--summary"}, {"--summary", "check"}},
+      {"randomness period 7", {"randomness", "--period", "7"}, {"--period", "1 to 6"}},
+      {"randomness takes no from", {"randomness", "--from", "3"}, {"randomness", "--from"}},
+      {"unknown hint", {"backtest", "--hint", "hot"}, {"\"hot\"", "frequency", "random"}},
+      {"hint without a name", {"backtest", "--hint"}, {"--hint"}},
+      {"hint elsewhere",
+       {"check", "1", "2", "3", "4", "5", "6", "--hint", "random"},
+       {"--hint", "backtest"}},
+      {"backtest period 6", {"backtest", "--period", "6"}, {"--period", "1 to 5"}},
+      {"backtest too early", {"backtest", "--from", "207"}, {"--from", "208 to 1016"}},
+      {"backtest past the latest", {"backtest", "--from", "1017"}, {"--from", "208 to 1016"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = row.args;
+    args.push_back("--builtin");
+    const ReportRun run = RunInProcess(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.rfind("lotto-report: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    for (const std::string& part : row.said) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << " in: " << run.err;
+    }
+  }
+}
+
+TEST(ReportAnalysisOptions, BacktestHelpSaysHowTiesAreBroken) {
+  const ReportRun run = RunInProcess({"backtest", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("ties in a ranking go to the lower number"), std::string::npos);
+  for (const char* name : {"check", "randomness", "backtest"}) {
+    EXPECT_NE(RunInProcess({"--help"}).out.find(std::string("  ") + name), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace lotto::test
