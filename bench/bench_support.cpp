@@ -73,6 +73,15 @@ void BenchHost::ShowMessage(Window& owner, std::string_view caption, std::string
   (void)text;
 }
 
+SaveAnswer BenchHost::AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                                bool canSave) {
+  (void)owner;
+  (void)caption;
+  (void)text;
+  (void)canSave;
+  return SaveAnswer::Cancel;
+}
+
 void BenchHost::PaintInto(RecordingCanvas& canvas) {
   if (top_ == nullptr) return;
   recording_ = &canvas;

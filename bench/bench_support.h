@@ -47,6 +47,8 @@ class BenchHost : public Host {
   void MenuChanged(Window& window) override { (void)window; }
   void RunDialog(Window& owner, const DialogTemplate& dialog) override;
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
+  SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                       bool canSave) override;
   void Quit() override {}
 
   Window* Top() const { return top_; }

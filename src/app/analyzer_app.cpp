@@ -34,7 +34,13 @@ void TAnalyzerApp::LeftButtonDown(int x, int y) {
   if (!windows_.empty()) TopWindow().OwnLeftButtonDown(x, y);
 }
 
-void TAnalyzerApp::CloseRequested() { EndProgram(); }
+void TAnalyzerApp::CloseRequested() {
+  if (!windows_.empty()) Command(ExitCommandOf(state_.selection.ScreenState));
+}
+
+void TAnalyzerApp::EscapePressed() {
+  if (windows_.size() > 1) Command(ExitCommandOf(state_.selection.ScreenState));
+}
 
 bool TAnalyzerApp::OpenScreen(ScreenStateId state, TMainWindow& owner, const std::string& title) {
   if (!screenFactory_) return false;

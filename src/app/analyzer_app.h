@@ -46,7 +46,10 @@ class TAnalyzerApp : public HostEvents {
   // HostEvents: from the user, to the top window.
   void Command(int id) override;
   void LeftButtonDown(int x, int y) override;
+  // Closing the frame does what the top window's Exit button does; Escape does the same on
+  // every window but the main window.
   void CloseRequested() override;
+  void EscapePressed() override;
 
   // Opens the screen of the state over the owner; false when that screen is not built.
   bool OpenScreen(ScreenStateId state, TMainWindow& owner, const std::string& title);

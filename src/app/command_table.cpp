@@ -156,6 +156,11 @@ const char* HelpDialogOf(int id) {
   return nullptr;
 }
 
+int ExitCommandOf(ScreenStateId state) {
+  if (state == ss_Main) return id_ExitProgram;
+  return LinkOfOpenedScreen(state) != nullptr ? id_ExitToDate : id_Exit;
+}
+
 bool HandleSharedCommand(TAnalyzerApp& app, TMainWindow& receiver, int id) {
   SelectionState& selection = app.State().selection;
   if (id >= cm_PeriodFirst && id <= cm_PeriodLast) {

@@ -4,6 +4,8 @@
 // not apply in the current ScreenState is ignored. Screens handle their own commands (clicks,
 // refresh commands, date navigation) before this table is asked.
 
+#include "data/selection_state.h"
+
 namespace lotto {
 
 class TAnalyzerApp;
@@ -14,5 +16,9 @@ bool HandleSharedCommand(TAnalyzerApp& app, TMainWindow& receiver, int id);
 
 // The help dialog that a help command runs, or nullptr for other ids.
 const char* HelpDialogOf(int id);
+
+// The command of the state's own Exit button: Exit Program on the main window, the Exit back to
+// the date screen on the screens opened from one, Exit back to the main window on the others.
+int ExitCommandOf(ScreenStateId state);
 
 }  // namespace lotto

@@ -20,9 +20,14 @@ class HostEvents {
   // A push button of the top window or one of its menu items.
   virtual void Command(int id) = 0;
   virtual void LeftButtonDown(int x, int y) = 0;
-  // The user closed the frame.
+  // The user closed the frame (the window manager's close button, Alt+F4).
   virtual void CloseRequested() = 0;
+  // The user pressed Escape in the frame.
+  virtual void EscapePressed() = 0;
 };
+
+// The user's answer to the question whether to keep changes before leaving them.
+enum class SaveAnswer { Save, Discard, Cancel };
 
 class Host {
  public:
@@ -43,6 +48,11 @@ class Host {
   virtual void RunDialog(Window& owner, const DialogTemplate& dialog) = 0;
   // Tells the user something went wrong, modally, with an OK button.
   virtual void ShowMessage(Window& owner, std::string_view caption, std::string_view text) = 0;
+  // Asks, modally, whether to save changes before they are left; Cancel when the user closes
+  // the question. Without canSave the changes cannot be saved as they stand, and only Discard
+  // and Cancel are offered.
+  virtual SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                               bool canSave) = 0;
   // Ends the program's event loop.
   virtual void Quit() = 0;
 };

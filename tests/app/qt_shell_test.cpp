@@ -1,7 +1,10 @@
-// The program on real Qt widgets: the main window, the Frequency Analyzer and back.
+// The program on real Qt widgets: the main window, the Frequency Analyzer and back; closing
+// the frame and Escape on every kind of window.
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QTest>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
@@ -50,6 +53,69 @@ TEST(QtShell, MenuItemsAreGrayedWhileAScreenIsOpen) {
   ASSERT_TRUE(program.Press(id_Exit));
   ASSERT_NE(program.Host().MenuAction(cm_About), nullptr);
   EXPECT_TRUE(program.Host().MenuAction(cm_About)->isEnabled());
+}
+
+// The window manager's close (Alt+F4, the caption's button) and Escape do the top window's own
+// Exit: back one level on a screen, the end of the program on the main window only.
+TEST(QtShell, ClosingTheFrameAndEscapeDoTheScreensExit) {
+  enum class How { Close, Escape };
+  struct Case {
+    const char* name;
+    std::vector<int> buttons;  // pressed from the main window
+    ScreenStateId afterClose;
+    const char* titleAfter;
+    bool endsProgram;
+  };
+  const Case cases[] = {
+      {"main window", {}, ss_Main, "Varnholt 'Lotto 6/49' Analyzer", true},
+      {"a first-level screen",
+       {id_RegressionAnalyses},
+       ss_Main,
+       "Varnholt 'Lotto 6/49' Analyzer",
+       false},
+      {"a date screen", {id_FrequencyChart}, ss_Main, "Varnholt 'Lotto 6/49' Analyzer", false},
+      {"the chart over its date screen",
+       {id_FrequencyChart, id_DateAction},
+       ss_ChartDate,
+       "Frequency Chart - Select Date",
+       false},
+      {"the trend graph over its date screen",
+       {id_ArchivesTrend, id_DateAction},
+       ss_GraphDate,
+       "Archives - Trend Graph Select Date",
+       false},
+      {"the entry screen, nothing changed",
+       {id_EnterData, id_DateAction},
+       ss_EntryDate,
+       "Enter New or Change Old Data - Select Date",
+       false},
+  };
+  for (const How how : {How::Close, How::Escape}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (how == How::Close ? " (close)" : " (Escape)"));
+      QtApp program(BuiltinHistory());
+      for (int button : c.buttons) ASSERT_TRUE(program.Press(button));
+      QWidget* frame = program.Host().FrameWidget();
+      frame->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+      if (how == How::Close) {
+        frame->close();
+      } else {
+        QTest::keyClick(frame, Qt::Key_Escape);
+      }
+      program.ProcessEvents();
+      if (how == How::Escape && c.buttons.empty()) {
+        // Escape leaves the main window alone.
+        EXPECT_TRUE(program.App().Running());
+        EXPECT_TRUE(frame->isVisible());
+        continue;
+      }
+      EXPECT_EQ(program.App().Running(), !c.endsProgram);
+      EXPECT_EQ(frame->isVisible(), !c.endsProgram);
+      EXPECT_EQ(program.Selection().ScreenState, c.afterClose);
+      if (!c.endsProgram) EXPECT_EQ(frame->windowTitle().toStdString(), c.titleAfter);
+    }
+  }
 }
 
 }  // namespace

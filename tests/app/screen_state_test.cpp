@@ -77,9 +77,15 @@ TEST(ScreenState, ExitProgramEndsTheProgramFromTheMainWindowOnly) {
   EXPECT_FALSE(fixture.app->Running());
 }
 
-TEST(ScreenState, ClosingTheFrameEndsTheProgramOnAnyScreen) {
+TEST(ScreenState, ClosingTheFrameLeavesAScreenAndEndsTheProgramOnlyOnTheMainWindow) {
   HeadlessApp fixture(BuiltinHistory());
   fixture.Command(id_FrequencyAnalyses);
+  fixture.app->CloseRequested();
+  EXPECT_FALSE(fixture.host.quitRequested);
+  EXPECT_EQ(fixture.Selection().ScreenState, ss_Main);
+  EXPECT_EQ(fixture.host.Top(), &fixture.app->MainWindow());
+  fixture.app->EscapePressed();
+  EXPECT_FALSE(fixture.host.quitRequested);
   fixture.app->CloseRequested();
   EXPECT_TRUE(fixture.host.quitRequested);
 }

@@ -303,6 +303,8 @@ TEST(DataEntryWindow, ExitWithoutSavingDropsTheEntry) {
   Click(fixture, 44);
   Click(fixture, 45);
   fixture.Command(id_ExitToDate);
+  ASSERT_EQ(fixture.host.questions.size(), 1u);  // answered Discard
+  EXPECT_TRUE(fixture.host.questions[0].canSave);
   EXPECT_EQ(fixture.Selection().ScreenState, ss_EntryDate);
   EXPECT_EQ(fixture.app->State().history.ArchiveDraw(1016), BuiltinHistory().ArchiveDraw(1016));
   EXPECT_TRUE(fixture.app->TopWindow().GetMenu().IsEnabled(cm_HelpEntryDate));
@@ -507,6 +509,84 @@ TEST(DataEntryWindow, AFailedSaveSaysWhyAndKeepsTheEntry) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Leaving with changed numbers: "Exit without Saving", the window manager's close and Escape
+// ask first, and the answer decides.
+
+TEST(DataEntryWindow, LeavingWithChangedNumbersAsksFirst) {
+  enum class Change { None, Complete, Incomplete };
+  enum class Leave { ExitButton, Close, Escape };
+  struct Case {
+    const char* name;
+    Change change;
+    SaveAnswer answer;
+    bool withStore;
+    bool asked;
+    bool canSave;
+    bool leaves;
+    bool saved;
+    bool failureShown;
+  };
+  const Case cases[] = {
+      {"unchanged: no question", Change::None, SaveAnswer::Cancel, true, false, false, true, false,
+       false},
+      {"changed, Cancel stays", Change::Complete, SaveAnswer::Cancel, true, true, true, false,
+       false, false},
+      {"changed, Discard leaves", Change::Complete, SaveAnswer::Discard, true, true, true, true,
+       false, false},
+      {"changed, Save saves and leaves", Change::Complete, SaveAnswer::Save, true, true, true, true,
+       true, false},
+      {"changed, Save fails and stays", Change::Complete, SaveAnswer::Save, false, true, true,
+       false, false, true},
+      {"incomplete, only Discard or Cancel", Change::Incomplete, SaveAnswer::Cancel, true, true,
+       false, false, false, false},
+      {"incomplete, Discard leaves", Change::Incomplete, SaveAnswer::Discard, true, true, false,
+       true, false, false},
+  };
+  const Draw latest = BuiltinHistory().ArchiveDraw(1016);
+  for (const Leave leave : {Leave::ExitButton, Leave::Close, Leave::Escape}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (leave == Leave::ExitButton ? " (Exit button)"
+                                          : leave == Leave::Close    ? " (close)"
+                                                                     : " (Escape)"));
+      TemporaryFolder folder;
+      Restarted program(HistoryFileIn(folder.Path()));
+      HeadlessApp& fixture = program.fixture;
+      if (!c.withStore) fixture.app->SetStore(nullptr);
+      OpenEntry(fixture, 208);
+      if (c.change != Change::None) Click(fixture, latest[5]);
+      if (c.change == Change::Complete) Click(fixture, latest[5] == 49 ? 48 : 49);
+      const Draw entered = Entry(fixture).EntrySlots();
+      fixture.host.saveAnswer = c.answer;
+      switch (leave) {
+        case Leave::ExitButton:
+          fixture.Command(id_ExitToDate);
+          break;
+        case Leave::Close:
+          fixture.app->CloseRequested();
+          break;
+        case Leave::Escape:
+          fixture.app->EscapePressed();
+          break;
+      }
+      ASSERT_EQ(fixture.host.questions.size(), c.asked ? 1u : 0u);
+      if (c.asked) {
+        EXPECT_EQ(fixture.host.questions[0].canSave, c.canSave);
+        EXPECT_EQ(fixture.host.questions[0].text.rfind("Enter New Data: ", 0), 0u);
+      }
+      EXPECT_EQ(fixture.host.messages.size(), c.failureShown ? 1u : 0u);
+      EXPECT_TRUE(fixture.app->Running());
+      if (c.leaves) {
+        EXPECT_EQ(fixture.Selection().ScreenState, ss_EntryDate);
+      } else {
+        ASSERT_EQ(fixture.Selection().ScreenState, ss_DataEntry);
+        EXPECT_EQ(Entry(fixture).EntrySlots(), entered);
+      }
+      EXPECT_EQ(fixture.app->State().history.ArchiveDraw(1016), c.saved ? entered : latest);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // On real Qt widgets
 
 TEST(DataEntryWindowOnScreen, TheGridAsTheUserSeesIt) {
@@ -553,8 +633,11 @@ TEST(DataEntryWindowOnScreen, TheGridAsTheUserSeesIt) {
   EXPECT_TRUE(blueInSixthSlot);
   EXPECT_EQ(PixelAt(corrected, 48 * 6 - 4, 85), kRed);
 
+  QString asked;
+  AnswerNextMessageBox(QMessageBox::Discard, &asked);
   ASSERT_TRUE(program.Press(id_ExitToDate));
   EXPECT_EQ(program.Selection().ScreenState, ss_EntryDate);
+  EXPECT_TRUE(asked.contains("Do you want to save them?")) << asked.toStdString();
 }
 
 }  // namespace

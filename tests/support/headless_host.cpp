@@ -33,6 +33,13 @@ void HeadlessHost::ShowMessage(Window& owner, std::string_view caption, std::str
   messages.push_back(std::string(caption) + ": " + std::string(text));
 }
 
+SaveAnswer HeadlessHost::AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                                   bool canSave) {
+  (void)owner;
+  questions.push_back({std::string(caption) + ": " + std::string(text), canSave});
+  return saveAnswer;
+}
+
 bool HeadlessHost::PaintPending(Window& window) const {
   auto found = records_.find(&window);
   return found != records_.end() && !found->second.pendingPaint.empty();

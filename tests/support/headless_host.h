@@ -26,6 +26,9 @@ class HeadlessHost : public Host {
   void MenuChanged(Window& window) override { (void)window; }
   void RunDialog(Window& owner, const DialogTemplate& dialog) override;
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
+  // Records the question and gives the answer set in saveAnswer.
+  SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                       bool canSave) override;
   void Quit() override { quitRequested = true; }
 
   Window* Top() const { return top_; }
@@ -40,6 +43,12 @@ class HeadlessHost : public Host {
   std::vector<std::string> dialogsRun;
   std::vector<std::string> messages;
   bool quitRequested = false;
+  struct Question {
+    std::string text;
+    bool canSave;
+  };
+  std::vector<Question> questions;
+  SaveAnswer saveAnswer = SaveAnswer::Discard;
 
  private:
   std::map<Window*, Record> records_;

@@ -1,6 +1,8 @@
 #include "support/qt_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
 
 #include "platform/qt/qt_user_input.h"
 #include "resources/pictures.h"
@@ -31,6 +33,32 @@ void QtApp::ClickAt(int x, int y) { ClickClientArea(*host_, x, y); }
 void QtApp::ProcessEvents() { ProcessQueuedEvents(); }
 
 QImage QtApp::Grab() { return host_->ClientImage(); }
+
+namespace {
+
+void AnswerWhenShown(QMessageBox::StandardButton button, QString* asked, int triesLeft) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (box == nullptr || !box->isVisible()) {
+    if (triesLeft > 0) {
+      QTimer::singleShot(10, [=] { AnswerWhenShown(button, asked, triesLeft - 1); });
+    }
+    return;
+  }
+  if (asked != nullptr) *asked = box->text();
+  if (QAbstractButton* answer = box->button(button)) {
+    answer->click();
+  } else {
+    // The box does not offer that answer: end it as closing it would, and say so.
+    if (asked != nullptr) *asked = "(no such button) " + box->text();
+    box->reject();
+  }
+}
+
+}  // namespace
+
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked) {
+  QTimer::singleShot(0, [=] { AnswerWhenShown(button, asked, 500); });
+}
 
 void SaveScreenshot(const QImage& image, const char* name) {
   const QString folder = qEnvironmentVariable("LOTTO_SCREENSHOT_DIR");

@@ -4,6 +4,8 @@
 // at the pixels of the client area.
 
 #include <QImage>
+#include <QMessageBox>
+#include <QString>
 #include <memory>
 
 #include "app/analyzer_app.h"
@@ -36,6 +38,10 @@ class QtApp {
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<TAnalyzerApp> app_;
 };
+
+// Answers the next message box that the program runs modally by clicking its standard button,
+// as a user would; `asked` receives its text. Call before the action that asks.
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked = nullptr);
 
 // Writes the image to $LOTTO_SCREENSHOT_DIR/<name>.png when that variable is set, so a person
 // can look at what a test saw.

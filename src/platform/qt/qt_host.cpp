@@ -9,9 +9,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/qt/program_font.h"
 #include "platform/qt/qt_canvas.h"
@@ -41,6 +44,23 @@ QString MenuText(const std::string& text) { return FromText(text).replace('&', "
 // Pop-up titles get a mnemonic on their first letter, so that Alt reaches them from the keyboard.
 QString PopupTitle(const std::string& text) { return "&" + MenuText(text); }
 
+// The menu bar's style: a separator in the bar puts the pop-ups after it at the right end, in
+// the same bar, so that the keyboard moves through all of them.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QColor BackgroundColour() { return QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue); }
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void HideAndDelete(QWidget* widget) {
   if (widget == nullptr) return;
   widget->hide();
@@ -59,29 +79,45 @@ void ClientArea::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (Window* top = host_.TopWindow()) {
     if (const QImage* image = host_.BackingImage(*top)) {
-      painter.drawImage(event->rect(), *image, QRectF(event->rect()));
+      // The image holds device pixels: the source rectangle is the logical one scaled by the
+      // image's ratio, so that at any scale the whole picture shows, one device pixel for one.
+      const QRectF target(event->rect());
+      const qreal ratio = image->devicePixelRatio();
+      const QRectF source(target.x() * ratio, target.y() * ratio, target.width() * ratio,
+                          target.height() * ratio);
+      painter.drawImage(target, *image, source);
       return;
     }
   }
-  painter.fillRect(event->rect(), QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue));
+  painter.fillRect(event->rect(), BackgroundColour());
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && host_.Events() != nullptr) {
-    const QPoint position = event->position().toPoint();
+    const QPoint position = LogicalPixelAt(event->position());
     host_.Events()->LeftButtonDown(position.x(), position.y());
   }
+}
+
+QPoint ClientArea::LogicalPixelAt(QPointF position) {
+  // At a device pixel ratio above 1 a position falls inside a logical pixel: the pixel is the
+  // one that contains it, not the nearest corner (rounding would pick the next pixel for the
+  // right half of every logical pixel).
+  return {static_cast<int>(std::floor(position.x())), static_cast<int>(std::floor(position.y()))};
 }
 
 Frame::Frame(QtHost& host) : host_(host) {}
 
 void Frame::closeEvent(QCloseEvent* event) {
-  event->accept();
+  // The frame stays: the application decides, as the top screen's own Exit does, whether this
+  // ends the program (then Quit hides the frame) or only the screen.
+  event->ignore();
   if (host_.Events() != nullptr) host_.Events()->CloseRequested();
 }
 
 QtHost::QtHost(const Image& icon)
     : icon_(ToQImage(icon)),
+      menuBarStyle_(std::make_unique<MenuBarStyle>()),
       frame_(std::make_unique<Frame>(*this)),
       texts_(std::make_unique<ShapedTexts>()) {
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
@@ -94,20 +130,50 @@ QtHost::QtHost(const Image& icon)
   client_ = new ClientArea(*this, frame_.get());
   layout_->addWidget(client_);
   layout_->setSizeConstraint(QLayout::SetFixedSize);
-  frame_->move(0, 0);
+  // No position is asked for: the window manager places the frame, caption and all, on the
+  // screen.
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame_.get());
+  QObject::connect(escape, &QShortcut::activated, frame_.get(), [this] {
+    if (events_ != nullptr) events_->EscapePressed();
+  });
+  // F10 opens the menu bar's first pop-up; Left and Right then move through the others.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame_.get());
+  QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { OpenMenuBar(); });
 }
 
 QtHost::~QtHost() = default;
 
+QImage QtHost::NewBackingImage(qreal ratio) {
+  const QSize device(static_cast<int>(std::ceil(kClientWidth * ratio)),
+                     static_cast<int>(std::ceil(kClientHeight * ratio)));
+  QImage image(device, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(BackgroundColour());
+  return image;
+}
+
 QtHost::Surface& QtHost::SurfaceOf(Window& window) {
+  const qreal ratio = client_->devicePixelRatioF();
   auto found = surfaces_.find(&window);
-  if (found != surfaces_.end()) return found->second;
+  if (found != surfaces_.end()) {
+    Surface& surface = found->second;
+    if (surface.image.devicePixelRatio() != ratio) {
+      // The frame moved to a screen of another scale: what the window showed is kept, scaled,
+      // and then painted afresh at the new ratio.
+      QImage image = NewBackingImage(ratio);
+      {
+        QPainter painter(&image);
+        painter.drawImage(QRectF(0, 0, kClientWidth, kClientHeight), surface.image);
+      }
+      surface.image = std::move(image);
+      surface.dirty = QRegion(0, 0, kClientWidth, kClientHeight);
+    }
+    return surface;
+  }
   // A window shown for the first time is erased to the light grey background, then painted.
-  const qreal ratio = frame_->devicePixelRatioF();
   Surface surface;
-  surface.image = QImage(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
-  surface.image.setDevicePixelRatio(ratio);
-  surface.image.fill(QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue));
+  surface.image = NewBackingImage(ratio);
   surface.dirty = QRegion(0, 0, kClientWidth, kClientHeight);
   return surfaces_.emplace(&window, std::move(surface)).first->second;
 }
@@ -154,8 +220,41 @@ void QtHost::RunDialog(Window& owner, const DialogTemplate& dialog) {
 
 void QtHost::ShowMessage(Window& owner, std::string_view caption, std::string_view text) {
   (void)owner;
-  QMessageBox::warning(frame_.get(), QString::fromUtf8(caption.data(), caption.size()),
-                       QString::fromUtf8(text.data(), text.size()));
+  QMessageBox::warning(frame_.get(), FromUtf8(caption), FromUtf8(text));
+}
+
+SaveAnswer QtHost::AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                             bool canSave) {
+  (void)owner;
+  const QMessageBox::StandardButtons buttons =
+      canSave ? QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel
+              : QMessageBox::Discard | QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::Question, FromUtf8(caption), FromUtf8(text), buttons, frame_.get());
+  box.setDefaultButton(canSave ? QMessageBox::Save : QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveAnswer::Discard;
+    default:
+      return SaveAnswer::Cancel;
+  }
+}
+
+void QtHost::BringToFront() {
+  if (frame_->isMinimized()) frame_->showNormal();
+  frame_->raise();
+  frame_->activateWindow();
+}
+
+void QtHost::OpenMenuBar() {
+  for (QAction* action : menuBar_->actions()) {
+    if (action->menu() != nullptr && action->isVisible()) {
+      menuBar_->setActiveAction(action);
+      return;
+    }
+  }
 }
 
 void QtHost::Quit() {
@@ -175,6 +274,12 @@ void QtHost::PaintPending() {
   top_->Paint(canvas);
   paintCanvas_ = nullptr;
   painting_ = nullptr;
+}
+
+QImage QtHost::DeviceClientImage() {
+  PaintPending();
+  if (top_ == nullptr) return {};
+  return SurfaceOf(*top_).image;
 }
 
 QImage QtHost::ClientImage() {
@@ -226,6 +331,7 @@ void QtHost::RebuildMenu(Window& window) {
   // The old menu bar may hold the action being triggered: replace it and delete it later.
   QMenuBar* old = menuBar_;
   menuBar_ = new QMenuBar(frame_.get());
+  menuBar_->setStyle(menuBarStyle_.get());
   layout_->setMenuBar(menuBar_);
   HideAndDelete(old);
   actions_.clear();
@@ -249,14 +355,10 @@ void QtHost::RebuildMenu(Window& window) {
       };
 
   const auto& popups = menu->popups;
-  for (std::size_t i = 0; i + 1 < popups.size(); ++i) {
+  for (std::size_t i = 0; i < popups.size(); ++i) {
+    // "Help", the last pop-up, stands at the right end of the bar, after a separator.
+    if (i + 1 == popups.size() && i > 0) menuBar_->addSeparator();
     fill(menuBar_->addMenu(PopupTitle(popups[i].text)), popups[i].items);
-  }
-  if (!popups.empty()) {
-    // "Help" stands at the right end of the bar, in a bar of its own in the corner.
-    auto* helpBar = new QMenuBar(menuBar_);
-    fill(helpBar->addMenu(PopupTitle(popups.back().text)), popups.back().items);
-    menuBar_->setCornerWidget(helpBar, Qt::TopRightCorner);
   }
   SyncMenu(window);
   menuBar_->show();

@@ -15,6 +15,7 @@
 #include "platform/image.h"
 
 class QAction;
+class QStyle;
 class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
@@ -28,11 +29,15 @@ namespace lotto {
 
 class QtHost;
 
-// The client area: shows the top window's backing image and reports left clicks.
+// The client area: shows the top window's backing image and reports left clicks, both at any
+// device pixel ratio.
 class ClientArea : public QWidget {
   Q_OBJECT
  public:
   explicit ClientArea(QtHost& host, QWidget* parent);
+
+  // The logical pixel under a position that the window system reports in logical units.
+  static QPoint LogicalPixelAt(QPointF position);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,12 +75,21 @@ class QtHost : public Host {
   void MenuChanged(Window& window) override;
   void RunDialog(Window& owner, const DialogTemplate& dialog) override;
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
+  SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
+                       bool canSave) override;
   void Quit() override;
+
+  // Shows the frame in front of the other windows and gives it the keyboard.
+  void BringToFront();
+  // Opens the menu bar's first pop-up, as F10 does.
+  void OpenMenuBar();
 
   // Runs the pending paint of the top window into its backing image.
   void PaintPending();
   // The top window's client area as the user sees it (pending paint done), at 1:1 scale.
   QImage ClientImage();
+  // The same at the frame's device pixel ratio, one pixel for each pixel on the screen.
+  QImage DeviceClientImage();
 
   QWidget* FrameWidget() { return frame_.get(); }
   QWidget* ClientWidget() { return client_; }
@@ -92,12 +106,17 @@ class QtHost : public Host {
     QRegion dirty;
   };
 
+  static QImage NewBackingImage(qreal ratio);
+  // The window's backing image, made at the frame's device pixel ratio (and made again when
+  // that ratio has changed since).
   Surface& SurfaceOf(Window& window);
   void RebuildButtons(Window& window);
   void RebuildMenu(Window& window);
   void SyncMenu(Window& window);
 
   QImage icon_;
+  // Before the frame, so that it outlives the menu bars that use it.
+  std::unique_ptr<QStyle> menuBarStyle_;
   HostEvents* events_ = nullptr;
   std::unique_ptr<Frame> frame_;
   QVBoxLayout* layout_ = nullptr;

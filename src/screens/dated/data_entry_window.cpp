@@ -41,6 +41,12 @@ constexpr std::array<PlacedText, 4> kFixedTexts{{
     {41, 7, "Enter New Data for:"},
 }};
 
+constexpr std::string_view kChangedNumbersQuestion =
+    "The numbers of this draw have been changed.\nDo you want to save them?";
+constexpr std::string_view kIncompleteNumbersQuestion =
+    "The numbers of this draw have been changed, but fewer than six are chosen, so they "
+    "cannot be saved.\nDo you want to discard them?";
+
 constexpr int kDateX = 80;
 constexpr int kDateY = 33;
 
@@ -136,6 +142,7 @@ TDataEntryWindow::TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const 
   Selection().ClickY = 0;
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
   entrySlots_ = State().twoYearWindow.Row(row);
+  savedSlots_ = entrySlots_;
   LoadMenuNamed("menu_3");
 }
 
@@ -194,6 +201,9 @@ bool TDataEntryWindow::OwnCommand(int id) {
     case id_SaveNewData:
       SaveNewData();
       return true;
+    case id_ExitToDate:
+      // Handled here only when the user keeps the screen; the shared table leaves it.
+      return !ConfirmLeaving();
     default:
       return false;
   }
@@ -208,11 +218,30 @@ void TDataEntryWindow::SaveNewData() {
                                 SaveFailureMessage(*error));
     if (!inFile) return;
   }
+  savedSlots_ = entrySlots_;
   // The date screen below shows the selected draw and its numbers: redraw it when uncovered.
   if (TMainWindow* dateScreen = OwnerWindow())
     dateScreen->Invalidate({0, 0, kClientWidth, kClientHeight});
   // Leaves as "Exit without Saving" does; this window is gone afterwards.
   SendCommand(id_ExitToDate);
+}
+
+bool TDataEntryWindow::ConfirmLeaving() {
+  if (!NumbersChanged()) return true;
+  const bool canSave = entryInvalid_ == 0;
+  const std::string_view text = canSave ? kChangedNumbersQuestion : kIncompleteNumbersQuestion;
+  switch (App().GetHost().AskToSave(*this, Title(), text, canSave)) {
+    case SaveAnswer::Save:
+      // A save that succeeds leaves the screen itself; one that fails has told the user why
+      // and keeps the numbers on the screen.
+      SaveNewData();
+      return false;
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace lotto

@@ -59,14 +59,20 @@ class TDataEntryWindow : public TMainWindow {
 
   const Draw& EntrySlots() const { return entrySlots_; }
   int EntryInvalid() const { return entryInvalid_; }
+  // The slots differ from the draw as the screen opened on it (or as last saved).
+  bool NumbersChanged() const { return entrySlots_ != savedSlots_; }
 
  private:
   // cm_EntryClick: applies the click in ClickX, ClickY and redraws the slots, the selection
   // rectangles and the validity line.
   void EntryClick(Canvas& canvas);
   void SaveNewData();
+  // Leaving with changed numbers asks first: true when the leaving goes on (the numbers were
+  // saved, and this window is gone, or the user discarded them).
+  bool ConfirmLeaving();
 
   Draw entrySlots_{};
+  Draw savedSlots_{};
   int entryInvalid_ = 1;
 };
 
