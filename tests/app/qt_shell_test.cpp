@@ -2,6 +2,7 @@
 // the frame and Escape on every kind of window.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <vector>
@@ -113,9 +114,63 @@ TEST(QtShell, ClosingTheFrameAndEscapeDoTheScreensExit) {
       EXPECT_EQ(program.App().Running(), !c.endsProgram);
       EXPECT_EQ(frame->isVisible(), !c.endsProgram);
       EXPECT_EQ(program.Selection().ScreenState, c.afterClose);
-      if (!c.endsProgram) EXPECT_EQ(frame->windowTitle().toStdString(), c.titleAfter);
+      if (!c.endsProgram) {
+        EXPECT_EQ(frame->windowTitle().toStdString(), c.titleAfter);
+      }
     }
   }
+}
+
+// The pop-up titles of the menu bar as a user reads them, left to right.
+std::vector<std::string> PopupTitles(QMenuBar* bar) {
+  std::vector<std::string> titles;
+  for (QAction* action : bar->actions()) {
+    if (action->menu() != nullptr) titles.push_back(action->text().remove('&').toStdString());
+  }
+  return titles;
+}
+
+// F10 opens the first pop-up; Right moves through all of them to "Help" at the bar's right end.
+TEST(QtShell, TheMenuBarFromTheKeyboardReachesHelpAtTheRightEnd) {
+  QtApp program(BuiltinHistory());
+  ASSERT_TRUE(program.Press(id_SkippingHabit));  // "Number to Test", "Time Period", "Help"
+  QWidget* frame = program.Host().FrameWidget();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QMenuBar* bar = program.Host().MenuBar();
+  const std::vector<std::string> titles = PopupTitles(bar);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles.back(), "Help");
+  // "Help" sits at the right end of the same bar, the others from the left.
+  QAction* help = nullptr;
+  for (QAction* action : bar->actions()) {
+    if (action->menu() != nullptr) help = action;
+  }
+  EXPECT_GE(bar->actionGeometry(help).right(), bar->width() - 12);
+  EXPECT_LT(bar->actionGeometry(bar->actions().front()).left(), 12);
+
+  QTest::keyClick(frame, Qt::Key_F10);
+  std::vector<std::string> opened;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    QAction* active = bar->activeAction();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(active->menu(), nullptr);
+    EXPECT_TRUE(active->menu()->isVisible());
+    opened.push_back(active->text().remove('&').toStdString());
+    QTest::keyClick(active->menu(), Qt::Key_Right);
+  }
+  EXPECT_EQ(opened, titles);
+  // Right from "Help" comes round to the first pop-up again.
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->text().remove('&').toStdString(), titles.front());
+  QTest::keyClick(bar->activeAction()->menu(), Qt::Key_Escape);
+
+  // Alone in its bar, "Help" still stands at the right end.
+  ASSERT_TRUE(program.Press(id_Exit));
+  ASSERT_TRUE(program.Press(id_FrequencyAnalyses));
+  bar = program.Host().MenuBar();
+  ASSERT_EQ(PopupTitles(bar), std::vector<std::string>{"Help"});
+  EXPECT_GE(bar->actionGeometry(bar->actions().back()).right(), bar->width() - 12);
 }
 
 }  // namespace

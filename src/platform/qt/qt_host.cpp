@@ -357,7 +357,7 @@ void QtHost::RebuildMenu(Window& window) {
   const auto& popups = menu->popups;
   for (std::size_t i = 0; i < popups.size(); ++i) {
     // "Help", the last pop-up, stands at the right end of the bar, after a separator.
-    if (i + 1 == popups.size() && i > 0) menuBar_->addSeparator();
+    if (i + 1 == popups.size()) menuBar_->addSeparator();
     fill(menuBar_->addMenu(PopupTitle(popups[i].text)), popups[i].items);
   }
   SyncMenu(window);
