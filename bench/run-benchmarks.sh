@@ -18,7 +18,7 @@ doc="$root/docs/performance.md"
 bin="$build/bench"
 analyser="$build/src/lotto-analyzer"
 
-for program in bench_screens bench_store bench_write_history bench_process_probe bench_bare_window; do
+for program in bench_screens bench_store bench_analysis bench_write_history bench_process_probe bench_bare_window; do
   if [ ! -x "$bin/$program" ]; then
     echo "$bin/$program is missing: cmake --build $build --target bench" >&2
     exit 1
@@ -38,6 +38,8 @@ echo "== screens"
 "$bin/bench_screens" "${benchmark_options[@]}" --benchmark_out="$work/screens.json"
 echo "== saved history"
 "$bin/bench_store" "${benchmark_options[@]}" --benchmark_out="$work/store.json"
+echo "== analyses"
+"$bin/bench_analysis" "${benchmark_options[@]}" --benchmark_out="$work/analysis.json"
 
 # The real program on the offscreen platform, ending right after its first paint: once on the
 # built-in history (no saved file in its data folder) and once on a saved file of a million
@@ -85,9 +87,9 @@ while IFS=$'\t' read -r name time unit problem; do
   case "$unit" in
     ns) factor=0.001 ;; us) factor=1 ;; ms) factor=1000 ;; s) factor=1000000 ;; *) factor=1 ;;
   esac
-  [[ "$name" == Store/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
+  [[ "$name" == Store/* || "$name" == Analysis/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
   result[$name]="$(awk -v t="$time" -v f="$factor" 'BEGIN { print t * f }')"
-done < <(medians "$work/screens.json"; medians "$work/store.json")
+done < <(medians "$work/screens.json"; medians "$work/store.json"; medians "$work/analysis.json")
 
 context() { awk -v key="\"$1\":" '$1 == key { sub(/^[^:]*: */, ""); sub(/,$/, ""); gsub(/"/, ""); print; exit }' "$work/screens.json"; }
 load_average="$(awk -F'[][]' '/"load_avg":/ { n = split($2, v, ","); for (i = 1; i <= n; ++i) printf "%s%.2f", (i > 1 ? ", " : ""), v[i]; exit }' "$work/screens.json")"
@@ -162,6 +164,21 @@ table="$work/results.md"
     fi
     echo "| ${history_title[$history]} | $(shown "Store/Load/$history") | $(shown "Store/SaveCorrectedDraw/$history") |" \
          "$(shown "Store/SaveNewDraw/$history") | $goals | $met |"
+  done
+  echo
+  echo "#### Analyses (ms)"
+  echo
+  echo "The backtest walks every hint over every draw from the 209th on."
+  echo
+  echo "| History | Backtest, every hint | Fairness tests, whole history | Ticket check | Goal for the backtest | |"
+  echo "|---|---:|---:|---:|---|---|"
+  declare -A backtest_limit=([builtin]=1000 [10k]=10000)
+  for history in "${histories[@]}"; do
+    limit="${backtest_limit[$history]:-}"
+    goal='—'; met='—'
+    if [ -n "$limit" ]; then goal="< $limit"; met="$(verdict "${result[Analysis/Backtest/AllHints/$history]:-}" "$limit")"; fi
+    echo "| ${history_title[$history]} | $(shown "Analysis/Backtest/AllHints/$history") |" \
+         "$(shown "Analysis/Randomness/$history") | $(shown "Analysis/Check/$history") | $goal | $met |"
   done
   echo
   analyser_ms="$(probe "$work/startup.txt" median_ms 1)"
