@@ -77,16 +77,17 @@ std::string FileFault(const std::string& file, const DrawFileError& error) {
 
 // Until the saved file keeps dates, a draw saved into it is dated by the schedule when it is
 // read again; a draw dated otherwise would come back with another date, so it is refused.
-std::optional<DrawFileError> CheckDatesKept(const DrawHistory& history, const ImportPlan& plan) {
-  for (std::size_t k = 0; k < plan.added.size(); ++k) {
-    const int index = history.TotalDraws() + static_cast<int>(k);
+// draws[k] becomes draw firstIndex + k.
+std::optional<DrawFileError> CheckDatesKept(int firstIndex, const std::vector<DatedDraw>& draws,
+                                            const std::vector<int>& lines) {
+  for (std::size_t k = 0; k < draws.size(); ++k) {
+    const int index = firstIndex + static_cast<int>(k);
     const CivilDate scheduled = DateFromDayNumber(ScheduleDayNumberOf(index));
-    if (plan.added[k].date != scheduled) {
-      return DrawFileError{plan.addedLines[k],
-                           "the draw of " + DrawDateText(plan.added[k].date) + " would be draw " +
-                               std::to_string(index) + ", which the saved file dates " +
-                               DrawDateText(scheduled) +
-                               "; this saved file keeps the schedule's dates only"};
+    if (draws[k].date != scheduled) {
+      return DrawFileError{lines[k], "the draw of " + DrawDateText(draws[k].date) +
+                                         " would be draw " + std::to_string(index) +
+                                         ", which the saved file dates " + DrawDateText(scheduled) +
+                                         "; this saved file keeps the schedule's dates only"};
     }
   }
   return std::nullopt;
@@ -110,8 +111,50 @@ std::string DateSpan(const std::vector<DatedDraw>& draws) {
   return DrawDateText(draws.front().date) + " to " + DrawDateText(draws.back().date);
 }
 
+// import --new: the file alone becomes the saved history, and the one in place is kept aside.
+int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& options,
+                  ReportHistory& loaded) {
+  auto read = ReadImportFile(options);
+  if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
+  const DrawFile& file = std::get<DrawFile>(read);
+  if (auto error = CheckNewHistorySize(file)) {
+    return Fail(environment, DataError(FileFault(options.importFile, *error)));
+  }
+  if (auto error = CheckDatesKept(0, file.draws, file.lines)) {
+    return Fail(environment, DataError(FileFault(options.importFile, *error)));
+  }
+  const DrawHistory history = DrawHistory::FromDatedDraws(file.draws);
+  HistoryStore& store = *loaded.store;
+  auto started = store.StartNewHistory(history);
+  if (!started && !ChangeIsInFile(started.Error())) {
+    return Fail(environment,
+                DataError("the new history could not be saved to " + store.File().string() + ": " +
+                          started.Error().reason + "; nothing was changed"));
+  }
+  environment.out << "Started a new saved history in " << store.File().string() << ": "
+                  << DrawCount(file.draws.size()) << " from " << options.importFile << ", "
+                  << DateSpan(file.draws) << (file.newestFirst ? " (listed newest first)" : "")
+                  << ".\n";
+  if (started && started.Value().keptAside) {
+    environment.out << "The history before it is kept as " << started.Value().keptAside->string();
+    if (loaded.unusableReason)
+      environment.out << " (it could not be used: " << *loaded.unusableReason << ")";
+    environment.out << ".\n";
+  } else if (started) {
+    environment.out << "There was no saved history before it.\n";
+  }
+  SayLeftOut(environment, file);
+  if (!started) {
+    // In the file, but the system has not confirmed that it is safe on the disk yet.
+    return Fail(environment, DataError("the new history is in " + store.File().string() + ", but " +
+                                       started.Error().reason));
+  }
+  return kExitSuccess;
+}
+
 int RunImport(const ReportEnvironment& environment, const ReportOptions& options,
               ReportHistory& loaded) {
+  if (options.newHistory) return RunNewHistory(environment, options, loaded);
   auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
   const DrawFile& file = std::get<DrawFile>(read);
@@ -121,7 +164,7 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const ImportPlan& plan = std::get<ImportPlan>(planned);
-  if (auto error = CheckDatesKept(loaded.history, plan)) {
+  if (auto error = CheckDatesKept(loaded.history.TotalDraws(), plan.added, plan.addedLines)) {
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   HistoryStore& store = *loaded.store;

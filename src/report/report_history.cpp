@@ -9,12 +9,18 @@ namespace lotto {
 
 std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& options,
                                                            const std::filesystem::path& savedFile) {
-  ReportHistory loaded{BuiltinHistory(), std::nullopt, false};
+  ReportHistory loaded{BuiltinHistory(), std::nullopt, false, std::nullopt};
   if (options.source == HistorySource::Builtin) return loaded;
   const bool named = options.source == HistorySource::File;
   const std::filesystem::path file = named ? std::filesystem::path(options.historyFile) : savedFile;
   loaded.store.emplace(file);
   auto read = loaded.store->Load();
+  if (!read && options.subcommand == Subcommand::Import && options.newHistory) {
+    // The user asked for a new history in its place: the file is kept aside, not replaced, so a
+    // file that cannot be used does not stand in the way of a restore.
+    loaded.unusableReason = read.Error().reason;
+    return loaded;
+  }
   if (!read) {
     // A report never replaces or sets aside a file: it says what the file is and how to go on.
     std::string message =

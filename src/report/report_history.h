@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include "data/draw_history.h"
@@ -21,6 +22,8 @@ struct ReportHistory {
   // an import to create it); none for the built-in history.
   std::optional<HistoryStore> store;
   bool fromFile = false;  // the history was read from the store's file
+  // import --new only: why the file in place could not be used (it is kept aside all the same).
+  std::optional<std::string> unusableReason;
 };
 
 // savedFile: the program's saved history (empty when no data folder is known).

@@ -227,12 +227,119 @@ TEST_F(SavedHistory, ExportThenImportIntoAFreshStoreGivesTheSameHistory) {
   const fs::path fresh = Folder() / "fresh" / "history.sqlite";
   const ReportRun imported = RunInProcess({"import", input.string(), "--history", fresh.string()});
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
-  HistoryStore store(fresh);
-  auto loaded = store.Load();
-  ASSERT_TRUE(loaded && loaded.Value());
-  EXPECT_EQ(loaded.Value()->Archive(), Stored().Archive());
-  EXPECT_EQ(loaded.Value()->ArchiveDraw(891), (Draw{13, 9, 40, 23, 8, 42}));
   EXPECT_EQ(RunInProcess({"export", "--history", fresh.string()}).out, exported.out);
+}
+
+// The value of `text` after `prefix` up to the end of its line.
+std::string After(const std::string& text, const std::string& prefix) {
+  const std::size_t at = text.find(prefix);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + prefix.size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST_F(SavedHistory, BackupAndRestoreAfterACorrectionGiveTheSameHistory) {
+  // A correction of a stored draw and a new draw, saved as the entry screen saves them.
+  constexpr Draw kCorrected{1, 2, 3, 4, 5, 6};
+  {
+    HistoryStore store(file_);
+    auto loaded = store.Load();
+    ASSERT_TRUE(loaded && loaded.Value());
+    DrawHistory history = *loaded.Value();
+    ASSERT_TRUE(store.SaveDraw(history, 500, kCorrected));
+    ApplyDrawChange(history, 500, kCorrected);
+    ASSERT_TRUE(store.SaveDraw(history, 1018, kNew2));
+  }
+  const ReportRun exported = RunInProcess({"export", "--history", file_.string()});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  const fs::path backup = Write("backup.csv", exported.out);
+
+  const fs::path fresh = Folder() / "fresh" / "history.sqlite";
+  fs::create_directories(fresh.parent_path());
+  const ReportRun restored =
+      RunInProcess({"import", "--new", backup.string(), "--history", fresh.string()});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_EQ(restored.out, "Started a new saved history in " + fresh.string() +
+                              ": 1019 draws from " + backup.string() +
+                              ", Saturday November  5, 1983 to Wednesday March  5, 1997.\n"
+                              "There was no saved history before it.\n"
+                              "Left out the column index.\n");
+  EXPECT_EQ(RunInProcess({"export", "--history", fresh.string()}).out, exported.out);
+
+  // Over the history itself: the one in place is kept aside with its change log.
+  const ReportRun over =
+      RunInProcess({"import", "--new", backup.string(), "--history", file_.string()});
+  ASSERT_EQ(over.exitCode, 0) << over.err;
+  const std::string kept = After(over.out, "The history before it is kept as ");
+  ASSERT_GT(kept.size(), 1u) << over.out;
+  const fs::path keptFile = kept.substr(0, kept.size() - 1);  // without the full stop
+  EXPECT_EQ(RunInProcess({"export", "--history", file_.string()}).out, exported.out);
+  const ReportRun keptChanges = RunInProcess({"changes", "--history", keptFile.string()});
+  ASSERT_EQ(keptChanges.exitCode, 0) << keptChanges.err;
+  EXPECT_NE(keptChanges.out.find(",500,"), std::string::npos) << keptChanges.out;
+  EXPECT_NE(keptChanges.out.find(",1 2 3 4 5 6\n"), std::string::npos) << keptChanges.out;
+}
+
+TEST_F(SavedHistory, ANewHistoryThatCannotBeStartedChangesNothing) {
+  const std::string builtin = RunInProcess({"export", "--builtin"}).out;
+  const std::size_t row208 = [&] {
+    std::size_t at = 0;
+    for (int line = 0; line < 208; ++line) at = builtin.find('\n', at) + 1;
+    return at;
+  }();
+  std::string badRow = builtin;
+  badRow.insert(badRow.find("\n300,") + 1, "300,\"Saturday\",1,2,3\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"207 draws", builtin.substr(0, row208),
+       ": the file holds 207 draws; a new history needs at least 208"},
+      {"a bad row among many", badRow, ": line 302: the line has 5 fields"},
+      {"dates of another game's days",
+       "Date,1,2,3,4,5,6\n" +
+           [] {
+             std::string rows;
+             for (int i = 0; i < 208; ++i) {
+               const CivilDate date = AddDays({1955, 10, 1}, 7 * i);
+               rows += std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
+                       std::to_string(date.day) + ",1,2,3,4,5,6\n";
+             }
+             return rows;
+           }(),
+       "line 2: the draw of Saturday October  1, 1955 would be draw 0"},
+  };
+  const std::set<std::string> namesBefore = Names();
+  const std::string before = ReadBytes(file_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path input = Write("new.csv", c.text);
+    const ReportRun run =
+        RunInProcess({"import", "--new", input.string(), "--history", file_.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(file_), before);
+    fs::remove(input);
+    EXPECT_EQ(Names(), namesBefore);
+  }
+}
+
+TEST_F(SavedHistory, ANewHistoryInPlaceOfAFileThatCannotBeUsed) {
+  const std::string spoiled = "this is not a database of draws";
+  WriteBytes(file_, spoiled);
+  const fs::path backup = Write("backup.csv", RunInProcess({"export", "--builtin"}).out);
+  const ReportRun run =
+      RunInProcess({"import", "--new", backup.string(), "--history", file_.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string kept = After(run.out, "The history before it is kept as ");
+  ASSERT_NE(kept.find(" (it could not be used: "), std::string::npos) << run.out;
+  kept = kept.substr(0, kept.find(" (it could not be used: "));
+  EXPECT_EQ(ReadBytes(kept), spoiled);
+  EXPECT_EQ(Stored().Archive(), BuiltinHistory().Archive());
 }
 
 TEST_F(SavedHistory, TheProgramsOwnHistoryByDefault) {
