@@ -136,5 +136,73 @@ TEST(QtCanvas, DrawsOnlyInsideTheClip) {
   EXPECT_EQ(PixelAt(image, 5, 2), kPaper);
 }
 
+// Solid fills are gathered and, on 32-bit images at whole-number ratios, written straight into
+// the pixels; on any other image the painter draws them. Both must leave the same picture: the
+// later of two overlapping colours on top, texts over their backgrounds, nothing outside a clip
+// of several rectangles, and a second canvas drawing between the first one's fills.
+TEST(QtCanvas, GatheredFillsLeaveThePicturePaintedCallByCall) {
+  const auto draw = [](QImage& image, const QRegion& clip) {
+    QtCanvas canvas(image, clip);
+    canvas.Rectangle(1, 1, 15, 12, Pen{PenStyle::Solid, 1, kBlue}, kLightGrey);
+    canvas.Rectangle(4, 3, 5, 9, Pen{PenStyle::Solid, 1, kYellow}, kLightGrey);
+    canvas.MoveTo(0, 5);
+    canvas.LineTo(19, 5, Pen{PenStyle::Solid, 3, kRed});
+    canvas.Rectangle(6, 4, 7, 10, Pen{PenStyle::Solid, 1, kYellow}, kLightGrey);
+    canvas.Suspend();
+    {
+      QtCanvas between(image);
+      between.MoveTo(2, 14);
+      between.LineTo(18, 14, Pen{PenStyle::Solid, 1, kDarkGreen});
+    }
+    canvas.Resume();
+    canvas.MoveTo(3, 0);
+    canvas.LineTo(3, 19, Pen{PenStyle::Solid, 1, kRed});
+    canvas.SetTextBackground(kCyan);
+    canvas.SetTextColour(kBlack);
+    canvas.Text(8, 8, "4");
+    canvas.MoveTo(9, 1);
+    canvas.LineTo(9, 18, Pen{PenStyle::Solid, 1, kPurple});
+  };
+  struct Row {
+    const char* name;
+    QImage::Format format;
+    qreal ratio;
+    QRegion clip;
+  };
+  const QRegion twoRects = QRegion(0, 0, 7, 20) + QRegion(12, 2, 8, 9);
+  const Row rows[] = {
+      {"whole image", QImage::Format_RGB32, 1, QRegion()},
+      {"two clip rectangles", QImage::Format_RGB32, 1, twoRects},
+      {"with alpha", QImage::Format_ARGB32_Premultiplied, 1, twoRects},
+      {"ratio 2", QImage::Format_RGB32, 2, twoRects},
+      {"ratio 1.5, drawn by the painter", QImage::Format_RGB32, 1.5, twoRects},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto paper = [&row](QImage::Format format) {
+      const int side = static_cast<int>(20 * row.ratio);
+      QImage image(side, side, format);
+      image.setDevicePixelRatio(row.ratio);
+      image.fill(Qt::white);
+      return image;
+    };
+    QImage direct = paper(row.format);
+    draw(direct, row.clip);
+    // 24-bit pixels are never written directly: the painter draws every fill.
+    QImage painted = paper(QImage::Format_RGB888);
+    draw(painted, row.clip);
+    const QImage expected = painted.convertToFormat(QImage::Format_RGB32);
+    const QImage actual = direct.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(actual.pixel(static_cast<int>(18 * row.ratio), static_cast<int>(5 * row.ratio)),
+              qRgb(255, 0, 0));
+    EXPECT_EQ(actual, expected);
+    if (!row.clip.isEmpty()) {
+      // Outside both clip rectangles the paper shows, but for the second canvas's line.
+      EXPECT_EQ(actual.pixel(static_cast<int>(9 * row.ratio), static_cast<int>(1 * row.ratio)),
+                qRgb(255, 255, 255));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lotto::test

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace lotto {
@@ -19,8 +21,12 @@ QtCanvas::QtCanvas(QImage& image, const QRegion& clip, ShapedTexts* texts)
   Resume();
 }
 
+QtCanvas::~QtCanvas() { FlushFills(); }
+
 void QtCanvas::Suspend() {
+  FlushFills();
   if (painter_.isActive()) painter_.end();
+  bits_ = nullptr;
 }
 
 void QtCanvas::Resume() {
@@ -28,11 +34,57 @@ void QtCanvas::Resume() {
   painter_.begin(&image_);
   if (!clip_.isEmpty()) painter_.setClipRegion(clip_);
   painter_.setFont(texts_.Font());
+  PrepareDirectFill();
+}
+
+void QtCanvas::PrepareDirectFill() {
+  bits_ = nullptr;
+  deviceClip_.clear();
+  const QImage::Format format = image_.format();
+  const bool thirtyTwoBits = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                             format == QImage::Format_ARGB32_Premultiplied;
+  const qreal ratio = image_.devicePixelRatio();
+  if (!thirtyTwoBits || !painter_.isActive() || ratio < 1 || ratio != std::floor(ratio)) return;
+  scale_ = static_cast<int>(ratio);
+  // The painter took the image for itself when it began: these are the pixels it draws on.
+  bits_ = image_.bits();
+  bytesPerLine_ = image_.bytesPerLine();
+  const QRect whole(0, 0, image_.width(), image_.height());
+  if (clip_.isEmpty()) {
+    deviceClip_.push_back(whole);
+    return;
+  }
+  for (const QRect& rect : clip_) {
+    const QRect device =
+        QRect(rect.x() * scale_, rect.y() * scale_, rect.width() * scale_, rect.height() * scale_) &
+        whole;
+    if (!device.isEmpty()) deviceClip_.push_back(device);
+  }
+}
+
+bool QtCanvas::FillDirectly(Colour colour) {
+  if (bits_ == nullptr) return false;
+  const quint32 pixel = qRgb(colour.red, colour.green, colour.blue);
+  for (const QRect& rect : pending_) {
+    if (rect.isEmpty()) continue;
+    const QRect device(rect.x() * scale_, rect.y() * scale_, rect.width() * scale_,
+                       rect.height() * scale_);
+    for (const QRect& clip : deviceClip_) {
+      const QRect area = device & clip;
+      if (area.isEmpty()) continue;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(bits_ + y * bytesPerLine_) + area.left();
+        std::fill(line, line + area.width(), pixel);
+      }
+    }
+  }
+  return true;
 }
 
 void QtCanvas::Text(int x, int y, std::string_view chars) {
   const ShapedTexts::Shaped& shaped = texts_.Of(chars);
-  painter_.fillRect(QRect(x, y, shaped.width, lineHeight_), ToQColor(textBackground_));
+  Fill(QRect(x, y, shaped.width, lineHeight_), textBackground_);
+  FlushFills();
   painter_.setPen(ToQColor(textColour_));
   // The text's baseline lies the font's ascent below y.
   const QPointF origin(x, y + ascent_ - shaped.lineAscent);
@@ -56,7 +108,7 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom, const Pen& pe
   // A one-pixel outline of a box two pixels or less across covers it whole: no fill shows.
   const bool filled = pen.width > 1 || (right - left > 2 && bottom - top > 2);
   if (brush && filled) {
-    painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(*brush));
+    Fill(QRect(left, top, right - left, bottom - top), *brush);
   }
   // The outline runs over the pixels from (left, top) to (right - 1, bottom - 1).
   const int lastX = right - 1;
@@ -75,10 +127,11 @@ void QtCanvas::Rectangle(int left, int top, int right, int bottom, const Pen& pe
     const QRect corner = StampRect(lastX, lastY, pen.width);
     if (!corner.isEmpty()) stamps_.push_back(corner);
   }
-  FillRects(stamps_, ToQColor(pen.colour));
+  FillRects(stamps_, pen.colour);
 }
 
 void QtCanvas::Blit(int x, int y, const Image& image) {
+  FlushFills();
   QImage picture(image.width, image.height, QImage::Format_RGB32);
   for (int row = 0; row < image.height; ++row) {
     auto* line = reinterpret_cast<QRgb*>(picture.scanLine(row));
@@ -91,13 +144,13 @@ void QtCanvas::Blit(int x, int y, const Image& image) {
 }
 
 void QtCanvas::Segment(int x1, int y1, int x2, int y2, const Pen& pen) {
-  const QColor colour = ToQColor(pen.colour);
+  const Colour colour = pen.colour;
   const int width = pen.width < 1 ? 1 : pen.width;
   const bool dotted = pen.style == PenStyle::Dotted;
   if (x1 == x2 || y1 == y2) {
     const QRect span = StraightRect(x1, y1, x2, y2, width);
     if (!dotted) {
-      if (!span.isEmpty()) painter_.fillRect(span, colour);
+      if (!span.isEmpty()) Fill(span, colour);
       return;
     }
     if (width == 1) {
@@ -149,23 +202,46 @@ QRect QtCanvas::StampRect(int x, int y, int width) {
   return QRect(x - low, y - low, width, width);
 }
 
-void QtCanvas::FillDotted(const QRect& span, int x, int y, bool horizontal, const QColor& colour) {
+void QtCanvas::FillDotted(const QRect& span, int x, int y, bool horizontal, Colour colour) {
+  FlushFills();
   // Two texels, the pen's colour and nothing, tiled from the line's first pixel: every other
   // pixel of the span, as the walk below sets them, in one fill.
   QImage dots(horizontal ? 2 : 1, horizontal ? 1 : 2, QImage::Format_ARGB32_Premultiplied);
   dots.fill(Qt::transparent);
-  dots.setPixelColor(0, 0, colour);
+  dots.setPixelColor(0, 0, ToQColor(colour));
   painter_.setBrushOrigin(x, y);
   painter_.fillRect(span, QBrush(dots));
   painter_.setBrushOrigin(0, 0);
 }
 
-void QtCanvas::FillRects(const std::vector<QRect>& rects, const QColor& colour) {
+void QtCanvas::Fill(const QRect& rect, Colour colour) {
+  if (!pending_.empty() && colour != pendingColour_) FlushFills();
+  pendingColour_ = colour;
+  pending_.push_back(rect);
+}
+
+void QtCanvas::FillRects(const std::vector<QRect>& rects, Colour colour) {
   if (rects.empty()) return;
-  painter_.setPen(Qt::NoPen);
-  painter_.setBrush(colour);
-  painter_.drawRects(rects.data(), static_cast<int>(rects.size()));
-  painter_.setBrush(Qt::NoBrush);
+  if (!pending_.empty() && colour != pendingColour_) FlushFills();
+  pendingColour_ = colour;
+  pending_.insert(pending_.end(), rects.begin(), rects.end());
+}
+
+void QtCanvas::FlushFills() {
+  if (pending_.empty()) return;
+  if (FillDirectly(pendingColour_)) {
+    pending_.clear();
+    return;
+  }
+  if (pending_.size() == 1) {
+    painter_.fillRect(pending_.front(), ToQColor(pendingColour_));
+  } else {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(pendingColour_));
+    painter_.drawRects(pending_.data(), static_cast<int>(pending_.size()));
+    painter_.setBrush(Qt::NoBrush);
+  }
+  pending_.clear();
 }
 
 }  // namespace lotto

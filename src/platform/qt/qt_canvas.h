@@ -22,6 +22,9 @@ class QtCanvas : public Canvas {
   // Draws into the image; only inside the clip when one is given. Texts are shaped through
   // `texts` when given (it must outlive the canvas), else through the canvas's own store.
   explicit QtCanvas(QImage& image, const QRegion& clip = QRegion(), ShapedTexts* texts = nullptr);
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
 
   void SetTextColour(Colour colour) override { textColour_ = colour; }
   void SetTextBackground(Colour colour) override { textBackground_ = colour; }
@@ -45,9 +48,21 @@ class QtCanvas : public Canvas {
   static QRect StraightRect(int x1, int y1, int x2, int y2, int width);
   // The pen's square of its width, centred on (x, y).
   static QRect StampRect(int x, int y, int width);
-  void FillRects(const std::vector<QRect>& rects, const QColor& colour);
+  // Solid fills are held back while they share one colour and go to the painter in one call
+  // when anything else is drawn: screens draw hundreds of small boxes and short lines, and a
+  // painter call costs far more than the few pixels each of them fills. Fills of one opaque
+  // colour in one call leave the same pixels as one call each, in any order.
+  void Fill(const QRect& rect, Colour colour);
+  void FillRects(const std::vector<QRect>& rects, Colour colour);
+  void FlushFills();
+  // Fills of one opaque colour go straight into the image's pixels when its format and scale
+  // allow it (32-bit pixels, a whole-number device pixel ratio): the painter's rectangle filler
+  // costs more per one-pixel span than the pixels themselves, and these fills are the very ones
+  // it would draw, same rules, same clip.
+  void PrepareDirectFill();
+  bool FillDirectly(Colour colour);
   // Every other pixel of a one-pixel horizontal or vertical span, from the line's start (x, y).
-  void FillDotted(const QRect& span, int x, int y, bool horizontal, const QColor& colour);
+  void FillDotted(const QRect& span, int x, int y, bool horizontal, Colour colour);
 
   QImage& image_;
   QRegion clip_;
@@ -60,7 +75,13 @@ class QtCanvas : public Canvas {
   Colour textBackground_{kWhite};
   int penX_ = 0;
   int penY_ = 0;
-  std::vector<QRect> stamps_;  // the pixels of the segment being drawn
+  std::vector<QRect> stamps_;   // the pixels of the segment being drawn
+  std::vector<QRect> pending_;  // solid fills not yet drawn, all of pendingColour_
+  Colour pendingColour_{};
+  uchar* bits_ = nullptr;  // the image's pixels while the painter holds it, for direct fills
+  qsizetype bytesPerLine_ = 0;
+  int scale_ = 1;
+  std::vector<QRect> deviceClip_;  // in image pixels
 };
 
 }  // namespace lotto
