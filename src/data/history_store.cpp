@@ -265,6 +265,11 @@ class TransactionGuard {
     committed_ = code == SQLITE_OK;
     return code;
   }
+  // Rolls back now what a failed commit left open.
+  void Abandon() {
+    if (sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+    committed_ = true;
+  }
 
  private:
   sqlite3* db_;
@@ -314,16 +319,28 @@ std::optional<StoreError> QuickCheck(sqlite3* db, bool* busy = nullptr) {
   if (code != SQLITE_ROW) return SqliteError(KindOfCode(code), db, code);
   const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
   if (verdict != nullptr && std::strcmp(verdict, "ok") == 0) return std::nullopt;
-  // One problem a row, and a row may hold several lines: the first, and how many more.
-  std::string first = verdict != nullptr ? verdict : "no answer";
+  // One problem a line, several lines to a row at times, and a line that only names the
+  // database before them: the first problem, and how many more. The count is of what the check
+  // could list; a later row that fails to come adds nothing.
+  std::string first;
   int more = 0;
-  for (std::size_t line = first.find('\n'); line != std::string::npos;
-       line = first.find('\n', line + 1)) {
-    ++more;
+  for (std::string text = verdict != nullptr ? verdict : "no answer";;) {
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (line.empty() || line.rfind("*** in database ", 0) == 0) continue;
+      if (first.empty()) {
+        first = line;
+      } else {
+        ++more;
+      }
+    }
+    if (check.Step() != SQLITE_ROW) break;
+    const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(check.Get(), 0));
+    text = row != nullptr ? row : "";
   }
-  first = first.substr(0, first.find('\n'));
-  // The count is of what the check could list; a later row that fails to come adds nothing.
-  while (check.Step() == SQLITE_ROW) ++more;
+  if (first.empty()) first = "no problem named";
   std::string reason = "the database check found damage (" + Printable(first);
   if (more > 0) reason += " and " + std::to_string(more) + " more";
   return Damage(reason + ")");
@@ -976,8 +993,80 @@ bool HistoryStore::EnsureOpen(StoreError& error) {
   return true;
 }
 
+namespace {
+
+enum class InFile { Yes, No, Unknown };
+
+// Whether the file holds `changes` (all or none, as one transaction wrote them), read on a
+// connection of its own; that connection rolls back a journal a failed commit left behind.
+InFile ChangesInFile(const fs::path& file, const DrawHistory& history,
+                     const std::vector<DrawChange>& changes, int busyTimeoutMs) {
+  auto opened = OpenExisting(file, busyTimeoutMs);
+  if (!opened) return InFile::Unknown;
+  sqlite3* db = opened.Value().get();
+  Statement select(db, kSelectDraw);
+  if (!select.Prepared()) return InFile::Unknown;
+  int in = 0;
+  int out = 0;
+  for (const DrawChange& change : changes) {
+    select.Reset();
+    select.BindInt(1, change.archiveIndex);
+    const int code = select.Step();
+    if (code != SQLITE_ROW && code != SQLITE_DONE) return InFile::Unknown;
+    const std::optional<Draw> stored =
+        code == SQLITE_ROW ? std::optional<Draw>(DrawAt(select.Get(), 0)) : std::nullopt;
+    const bool added = change.archiveIndex >= history.TotalDraws();
+    if (stored == change.numbers) {
+      ++in;
+    } else if (added ? !stored : stored == history.ArchiveDraw(change.archiveIndex)) {
+      ++out;
+    }
+  }
+  const int count = static_cast<int>(changes.size());
+  return in == count ? InFile::Yes : out == count ? InFile::No : InFile::Unknown;
+}
+
+}  // namespace
+
 StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
                                                     const std::vector<DrawChange>& changes) {
+  bool committing = false;
+  auto written = WriteChangesOnce(history, changes, committing);
+  if (written) return written;
+  // After any failure the connection is let go, so that the next save starts from the file.
+  Close();
+  if (!committing) return written;
+  // COMMIT or a step after it failed (the journal's deletion, the lock's release): the change
+  // may be in the file all the same. The file decides, and memory follows it.
+  const std::string reason = written.Error().reason;
+  InFile found = InFile::Unknown;
+  for (int attempt = 0; attempt < 3 && found == InFile::Unknown; ++attempt) {
+    found = ChangesInFile(file_, history, changes, options_.busyTimeoutMs);
+  }
+  switch (found) {
+    case InFile::Yes:
+      // The error may have been the folder's flush after the journal's deletion, which keeps
+      // a power loss from bringing the journal back: flush it again before calling it safe.
+      if (!file_.parent_path().empty()) folderUnflushed_ = true;
+      if (auto unsafe = FlushFolder({})) return *unsafe;
+      return SaveOutcome::Written;
+    case InFile::No:
+      return Failure(Kind::NotSaved, reason);
+    case InFile::Unknown:
+      break;
+  }
+  StoreError unconfirmed =
+      Failure(Kind::Unconfirmed, reason +
+                                     "; reading the file back to see whether it holds the change "
+                                     "failed too");
+  state_ = State::Refused;
+  startupProblem_ = unconfirmed;
+  return unconfirmed;
+}
+
+StoreResult<SaveOutcome> HistoryStore::WriteChangesOnce(const DrawHistory& history,
+                                                        const std::vector<DrawChange>& changes,
+                                                        bool& committing) {
   StoreError error;
   if (!EnsureOpen(error)) return error;
   int moved = 0;
@@ -1031,8 +1120,13 @@ StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
     code = InsertChange(log, change, old);
     if (code != SQLITE_OK) return Failure(Kind::NotSaved, SqliteReason(db_, code));
   }
+  committing = true;
   code = transaction.Commit();
-  if (code != SQLITE_OK) return Failure(Kind::NotSaved, SqliteReason(db_, code));
+  if (code != SQLITE_OK) {
+    const std::string reason = SqliteReason(db_, code);
+    transaction.Abandon();
+    return Failure(Kind::NotSaved, reason);
+  }
   if (auto unsafe = FlushFolder({})) return *unsafe;
   return SaveOutcome::Written;
 }

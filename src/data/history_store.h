@@ -177,6 +177,10 @@ class HistoryStore {
   std::string RefusalReason() const;
   StoreResult<SaveOutcome> WriteChanges(const DrawHistory& history,
                                         const std::vector<DrawChange>& changes);
+  // One attempt; `committing` is set once COMMIT has been asked for.
+  StoreResult<SaveOutcome> WriteChangesOnce(const DrawHistory& history,
+                                            const std::vector<DrawChange>& changes,
+                                            bool& committing);
   bool EnsureOpen(StoreError& error);
   StoreError Failure(StoreError::Kind kind, std::string reason) const;
   void Close();

@@ -3,9 +3,11 @@
 // every way a save can fail, and a process killed while saving.
 #include "data/history_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +27,7 @@
 #include "data/builtin_history.h"
 #include "data/two_year_window.h"
 #include "support/fixtures.h"
+#include "support/temporary_folder.h"
 
 namespace lotto::test {
 namespace {
@@ -32,39 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr StoreOptions kQuickLocks{100};
-
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "history-store-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadBytes(const fs::path& file) {
-  if (!fs::is_regular_file(file)) return {};
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
 
 // A plain connection of the test's own, to look at or spoil a file from outside the store.
 class RawDatabase {
@@ -409,13 +379,22 @@ TEST_F(StoreFixture, DamagedFilesAreLeftAloneUntilTheUserStartsANewHistory) {
                       "UPDATE draws SET n2 = n1 WHERE draw_index = 500");
        },
        "draw 501 is not six different numbers from 1 to 49"},
-      {"a draw with 50",
+      {"three draws with 50",
        [](const fs::path& f) {
          SpoilWithSql(f,
                       "PRAGMA ignore_check_constraints = ON;"
-                      "UPDATE draws SET n6 = 50 WHERE draw_index = 7");
+                      "UPDATE draws SET n6 = 50 WHERE draw_index IN (7, 8, 9)");
        },
-       "CHECK constraint failed"},
+       "found damage (CHECK constraint failed in draws and 2 more)"},
+      // SQLite quotes the file's own bytes; one that is not text is shown as its code.
+      {"a schema with a byte that is not text",
+       [](const fs::path& f) {
+         SpoilWithSql(f,
+                      "PRAGMA writable_schema = ON;"
+                      "UPDATE sqlite_schema SET sql = replace(sql, 'CHECK (draw_index',"
+                      " 'CH' || CAST(X'D5' AS TEXT) || 'CK (draw_index') WHERE name = 'draws'");
+       },
+       R"(near "CH\xd5CK")"},
       {"a draw missing",
        [](const fs::path& f) { SpoilWithSql(f, "DELETE FROM draws WHERE draw_index = 300"); },
        "draw 301 is missing"},
@@ -493,6 +472,7 @@ TEST_F(StoreFixture, TheStartUpCheckCoversPagesTheDrawsDoNotUse) {
   StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
   ASSERT_TRUE(startup.message.has_value());
   EXPECT_NE(startup.message->find("the database check found damage"), std::string::npos)
+
       << *startup.message;
   EXPECT_EQ(startup.history.Archive(), BuiltinHistory().Archive());
   EXPECT_EQ(ReadBytes(file), bytes);
@@ -612,6 +592,37 @@ TEST_F(StoreFixture, AFileThatCannotBeReadAtStartUpIsNeverReplaced) {
     EXPECT_EQ(startup.history.TotalDraws(), 1017);
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(NamesIn(caseFolder.Path()), std::set<std::string>{kHistoryFileName});
+  }
+}
+
+// Temporaries of a first save that never completed go at the next start and the next save;
+// the history, files kept aside, other names and a temporary a live save holds stay.
+TEST_F(StoreFixture, LeftoversOfACrashedFirstSaveAreRemoved) {
+  const std::vector<std::string> leftovers = {"history.sqlite.new-AbC123",
+                                              "history.sqlite.new-AbC123-journal",
+                                              "history.sqlite.new-Zz9999-journal"};
+  const std::vector<std::string> kept = {"history.sqlite.damaged-20240101-000000",
+                                         "history.sqlite.new-toolong1", "history.sqlite.new-abc",
+                                         "other.sqlite.new-AbC123", "history.sqlite.new-Live01"};
+  for (const bool atSave : {false, true}) {
+    SCOPED_TRACE(atSave ? "at the next save" : "at the next start");
+    TemporaryFolder caseFolder;
+    const fs::path path = caseFolder.Path() / kHistoryFileName;
+    StartupHistory startup = LoadOrBuiltin(path, kQuickLocks);
+    for (const auto& name : leftovers) WriteBytes(caseFolder.Path() / name, "left");
+    for (const auto& name : kept) WriteBytes(caseFolder.Path() / name, "kept");
+    // A save in progress holds its temporary.
+    const int live = open((caseFolder.Path() / "history.sqlite.new-Live01").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(live, LOCK_EX | LOCK_NB), 0);
+    if (atSave) {
+      ASSERT_TRUE(SaveAndApply(startup.store, startup.history, 1017, kNewDraw));
+    } else {
+      LoadOrBuiltin(path, kQuickLocks);
+    }
+    close(live);
+    std::set<std::string> expected(kept.begin(), kept.end());
+    if (atSave) expected.insert(kHistoryFileName);
+    EXPECT_EQ(NamesIn(caseFolder.Path()), expected);
   }
 }
 
@@ -855,8 +866,12 @@ TEST_F(StoreFixture, AProcessKilledWhileSavingLosesNothingThatWasSaved) {
     for (int k; read(report[0], &k, sizeof k) == sizeof k;) last = k;  // written before the kill
     close(report[0]);
 
-    if (last < 0 && !fs::exists(path)) continue;  // killed before its first save was complete
+    // The next start clears what a first save cut short left behind, and nothing else.
     const DrawHistory restarted = Restart(path);
+    for (const std::string& name : NamesIn(caseFolder.Path())) {
+      EXPECT_EQ(name.find(".new-"), std::string::npos) << name;
+    }
+    if (last < 0 && !fs::exists(path)) continue;  // killed before its first save was complete
     const int saved = restarted.TotalDraws() - kBuiltinTotalDraws;
     EXPECT_GE(saved, last + 1);
     EXPECT_LE(saved, last + 2);  // one more may have been committed but not yet reported
