@@ -1,5 +1,5 @@
-// Start-up: one copy at a time, the saved draws (or the built-in ones), the application object
-// over the Qt frame, the event loop.
+// Start-up: the command line, one copy at a time, the saved draws (or the built-in ones), the
+// application object over the Qt frame, the event loop.
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -7,10 +7,14 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/analyzer_app.h"
 #include "data/history_store.h"
 #include "platform/qt/instance_lock.h"
+#include "platform/qt/program_command_line.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/question.h"
 #include "resources/pictures.h"
@@ -44,6 +48,20 @@ class QuitAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const lotto::ProgramCommandLine commandLine = lotto::ParseProgramCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), LOTTO_VERSION);
+  switch (commandLine.action) {
+    case lotto::ProgramCommandLine::Action::Help:
+    case lotto::ProgramCommandLine::Action::Version:
+      std::cout << commandLine.text;
+      return 0;
+    case lotto::ProgramCommandLine::Action::UsageError:
+      std::cerr << commandLine.text;
+      return lotto::kProgramUsageError;
+    case lotto::ProgramCommandLine::Action::Run:
+      break;
+  }
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lotto-analyzer"));
 

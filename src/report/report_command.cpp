@@ -289,7 +289,8 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QS
 bool NeedsWidgets(const std::vector<std::string>& args) {
   auto parsed = ParseReportOptions(args);
   const auto* options = std::get_if<ReportOptions>(&parsed);
-  return options != nullptr && !options->help && options->subcommand == Subcommand::Render;
+  return options != nullptr && !options->help && !options->version &&
+         options->subcommand == Subcommand::Render;
 }
 
 }  // namespace
@@ -298,6 +299,10 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
   auto parsed = ParseReportOptions(args);
   if (auto* error = std::get_if<ReportError>(&parsed)) return Fail(environment, *error);
   const ReportOptions& options = std::get<ReportOptions>(parsed);
+  if (options.version) {
+    environment.out << kReportProgram << ' ' << LOTTO_VERSION << '\n';
+    return kExitSuccess;
+  }
   if (options.help) {
     environment.out << (options.subcommand ? SubcommandHelp(*options.subcommand) : GeneralHelp());
     return kExitSuccess;

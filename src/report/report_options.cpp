@@ -169,6 +169,7 @@ constexpr const char* kSharedOptionsHelp =
     "  -o FILE         write the output to FILE (completely, or not at all) instead of\n"
     "                  standard output\n"
     "  --help          this text\n"
+    "  --version       the program's version\n"
     "Without --history or --builtin the history is the program's own: the draws you saved,\n"
     "or the built-in ones when you have saved none.\n"
     "Exit codes: 0 done, 1 a data error (an unusable history file, a bad import), 2 a bad\n"
@@ -375,6 +376,10 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
       options.help = true;
       continue;
     }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     if (arg.size() > 1 && arg.front() == '-') {
       const std::size_t equals = arg.find('=');
       const std::string name = arg.substr(0, equals);
@@ -481,7 +486,7 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
       return Usage("unexpected argument \"" + arg + "\"");
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (auto error = CheckParsed(options)) return *error;
   return options;
 }

@@ -75,6 +75,7 @@ enum class HistorySource {
 struct ReportOptions {
   std::optional<Subcommand> subcommand;  // none: the general help
   bool help = false;
+  bool version = false;  // --version: the program's version, nothing else
   HistorySource source = HistorySource::Saved;
   std::string historyFile;
   std::string outputFile;  // empty: standard output

@@ -117,6 +117,11 @@ TEST(ReportOptions, HelpForTheProgramAndEverySubcommand) {
   }
   // Help needs no history, so a bad one does not stand in its way.
   EXPECT_EQ(RunInProcess({"export", "--history", "/nonexistent/x", "--help"}).exitCode, 0);
+  // Nor does the version, which is all that --version prints.
+  const ReportRun version = RunInProcess({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("lotto-report ") + LOTTO_VERSION + "\n");
+  EXPECT_EQ(RunInProcess({"render", "--version"}).out, version.out);
 }
 
 TEST(ReportOptions, EveryScreenHasAName) {
