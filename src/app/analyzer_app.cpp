@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/command_table.h"
+#include "app/screen_registry.h"
 
 namespace lotto {
 
@@ -42,10 +43,12 @@ void TAnalyzerApp::EscapePressed() {
   if (windows_.size() > 1) Command(ExitCommandOf(state_.selection.ScreenState));
 }
 
-bool TAnalyzerApp::OpenScreen(ScreenStateId state, TMainWindow& owner, const std::string& title) {
+bool TAnalyzerApp::OpenScreen(ScreenStateId state, TMainWindow& owner) {
   if (!screenFactory_) return false;
-  auto screen = screenFactory_(state, *this, owner, title);
+  const ScreenRow& row = ScreenOf(state);
+  auto screen = screenFactory_(state, *this, owner, std::string(row.title));
   if (!screen) return false;
+  screen->LoadMenuNamed(row.menu);
   windows_.push_back(std::move(screen));
   host_.ShowWindow(TopWindow());
   return true;

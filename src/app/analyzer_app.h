@@ -51,8 +51,9 @@ class TAnalyzerApp : public HostEvents {
   void CloseRequested() override;
   void EscapePressed() override;
 
-  // Opens the screen of the state over the owner; false when that screen is not built.
-  bool OpenScreen(ScreenStateId state, TMainWindow& owner, const std::string& title);
+  // Opens the screen of the state over the owner, with the title and menu of its row in the
+  // registry; false when that screen is not built.
+  bool OpenScreen(ScreenStateId state, TMainWindow& owner);
   // Closes the top window (never the main window); the one below shows again as it was.
   void CloseTopWindow();
   void EndProgram();

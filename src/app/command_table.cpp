@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
@@ -13,69 +14,19 @@
 namespace lotto {
 namespace {
 
-struct HelpEntry {
-  int id;
-  const char* dialog;
-};
+// The main-menu items grayed while a screen opened from the main window is up: these, and the
+// Help item of every screen the main window opens.
+constexpr std::array<int, 1> kMainMenuOwnItems{cm_About};
 
-constexpr std::array<HelpEntry, 16> kHelpDialogs{{
-    {cm_HelpFrequency, "DIALOG_1"},
-    {cm_HelpRegression, "DIALOG_2"},
-    {cm_HelpConjunction, "DIALOG_3"},
-    {cm_HelpOverdue, "DIALOG_4"},
-    {cm_HelpFrequencyChart, "DIALOG_5"},
-    {cm_HelpPatterns, "DIALOG_6"},
-    {cm_HelpEnterData, "DIALOG_7"},
-    {cm_HelpArchives, "DIALOG_8"},
-    {cm_HelpSkipping, "DIALOG_9"},
-    {cm_HelpRandom, "DIALOG_0"},
-    {cm_HelpChartDate, "DIALOG_5A"},
-    {cm_HelpChart, "DIALOG_5B"},
-    {cm_HelpEntryDate, "DIALOG_7A"},
-    {cm_HelpEntry, "DIALOG_7B"},
-    {cm_HelpGraphDate, "DIALOG_8A"},
-    {cm_HelpGraph, "DIALOG_8B"},
-}};
-
-// The main-menu items grayed while a screen of states 1 to 10 is open.
-constexpr std::array<int, 11> kMainMenuItems{
-    cm_About,        cm_HelpFrequency,      cm_HelpRegression, cm_HelpConjunction,
-    cm_HelpOverdue,  cm_HelpFrequencyChart, cm_HelpPatterns,   cm_HelpEnterData,
-    cm_HelpArchives, cm_HelpSkipping,       cm_HelpRandom};
+std::vector<int> MainMenuItems() {
+  std::vector<int> items(kMainMenuOwnItems.begin(), kMainMenuOwnItems.end());
+  for (const ScreenRow& row : kScreenRegistry) {
+    if (row.mainMenuHelp.command != 0) items.push_back(row.mainMenuHelp.command);
+  }
+  return items;
+}
 constexpr std::array<int, 8> kGoItems{cm_Back100,    cm_Back200,    cm_Back500,    cm_Back1000,
                                       cm_Forward100, cm_Forward200, cm_Forward500, cm_Forward1000};
-
-// The screen each main window button opens, in id order 1000 to 1009.
-constexpr std::array<ScreenStateId, 10> kScreenOfMainButton{
-    ss_Frequency, ss_Regression, ss_Conjunction, ss_Overdue,  ss_ChartDate,
-    ss_Patterns,  ss_EntryDate,  ss_GraphDate,   ss_Skipping, ss_Random};
-
-struct DateScreenLink {
-  ScreenStateId dateScreen;
-  ScreenStateId opened;
-  int helpItem;
-  bool hasGoMenus;
-};
-
-constexpr std::array<DateScreenLink, 3> kDateScreenLinks{{
-    {ss_ChartDate, ss_FrequencyChart, cm_HelpChartDate, true},
-    {ss_EntryDate, ss_DataEntry, cm_HelpEntryDate, false},
-    {ss_GraphDate, ss_TrendGraph, cm_HelpGraphDate, true},
-}};
-
-const DateScreenLink* LinkOfDateScreen(ScreenStateId state) {
-  for (const auto& link : kDateScreenLinks) {
-    if (link.dateScreen == state) return &link;
-  }
-  return nullptr;
-}
-
-const DateScreenLink* LinkOfOpenedScreen(ScreenStateId state) {
-  for (const auto& link : kDateScreenLinks) {
-    if (link.opened == state) return &link;
-  }
-  return nullptr;
-}
 
 void SetItems(TAnalyzerApp& app, TMainWindow& window, std::span<const int> ids, bool enabled) {
   for (int id : ids) {
@@ -102,44 +53,42 @@ void ApplyRefreshRule(TMainWindow& receiver) {
   }
 }
 
-void OpenFromMainWindow(TAnalyzerApp& app, int id) {
+void OpenFromMainWindow(TAnalyzerApp& app, const ScreenRow& screen) {
   SelectionState& selection = app.State().selection;
   if (selection.ScreenState != ss_Main) return;
-  const ScreenStateId screen = kScreenOfMainButton[id - id_FrequencyAnalyses];
   TMainWindow& main = app.MainWindow();
-  SetItems(app, main, kMainMenuItems, false);
-  if (!app.OpenScreen(screen, main, std::string(InfoOf(screen).title))) {
-    SetItems(app, main, kMainMenuItems, true);
-  }
+  SetItems(app, main, MainMenuItems(), false);
+  if (!app.OpenScreen(screen.state, main)) SetItems(app, main, MainMenuItems(), true);
 }
 
 void ExitFirstLevelScreen(TAnalyzerApp& app) {
   SelectionState& selection = app.State().selection;
-  if (selection.ScreenState >= ss_FrequencyChart || selection.ScreenState == ss_Main) return;
-  SetItems(app, app.MainWindow(), kMainMenuItems, true);
+  if (!IsFirstLevelScreen(selection.ScreenState)) return;
+  SetItems(app, app.MainWindow(), MainMenuItems(), true);
   selection.ScreenState = ss_Main;
   app.CloseTopWindow();
 }
 
 void OpenFromDateScreen(TAnalyzerApp& app, TMainWindow& receiver) {
-  const DateScreenLink* link = LinkOfDateScreen(receiver.Selection().ScreenState);
-  if (link == nullptr) return;
-  SetItem(app, receiver, link->helpItem, false);
-  if (link->hasGoMenus) SetItems(app, receiver, kGoItems, false);
-  if (!app.OpenScreen(link->opened, receiver, std::string(InfoOf(link->opened).title))) {
-    SetItem(app, receiver, link->helpItem, true);
-    if (link->hasGoMenus) SetItems(app, receiver, kGoItems, true);
+  const ScreenRow& dateScreen = ScreenOf(receiver.Selection().ScreenState);
+  const ScreenRow* opened = ScreenOpenedFrom(dateScreen.state);
+  if (opened == nullptr) return;
+  SetItem(app, receiver, dateScreen.help.command, false);
+  if (dateScreen.goMenus) SetItems(app, receiver, kGoItems, false);
+  if (!app.OpenScreen(opened->state, receiver)) {
+    SetItem(app, receiver, dateScreen.help.command, true);
+    if (dateScreen.goMenus) SetItems(app, receiver, kGoItems, true);
   }
 }
 
 void ExitToDateScreen(TAnalyzerApp& app, TMainWindow& receiver) {
   SelectionState& selection = app.State().selection;
-  const DateScreenLink* link = LinkOfOpenedScreen(selection.ScreenState);
-  if (link == nullptr || receiver.OwnerWindow() == nullptr) return;
-  TMainWindow& dateScreen = *receiver.OwnerWindow();
-  SetItems(app, dateScreen, kGoItems, true);
-  SetItem(app, dateScreen, link->helpItem, true);
-  selection.ScreenState = link->dateScreen;
+  if (!IsSecondLevelScreen(selection.ScreenState) || receiver.OwnerWindow() == nullptr) return;
+  const ScreenRow& dateScreen = ScreenOf(ScreenOf(selection.ScreenState).openedFrom);
+  TMainWindow& owner = *receiver.OwnerWindow();
+  SetItems(app, owner, kGoItems, true);
+  SetItem(app, owner, dateScreen.help.command, true);
+  selection.ScreenState = dateScreen.state;
   app.CloseTopWindow();
 }
 
@@ -150,10 +99,9 @@ void RunDialogNamed(TAnalyzerApp& app, TMainWindow& receiver, const char* name) 
 }  // namespace
 
 const char* HelpDialogOf(int id) {
-  for (const auto& entry : kHelpDialogs) {
-    if (entry.id == id) return entry.dialog;
-  }
-  return nullptr;
+  const std::string_view dialog = HelpDialogOfCommand(id);
+  // The registry's dialog names are string literals, so their text ends in a NUL.
+  return dialog.empty() ? nullptr : dialog.data();
 }
 
 int ExitCommandOf(ScreenStateId state) {
@@ -178,8 +126,8 @@ bool HandleSharedCommand(TAnalyzerApp& app, TMainWindow& receiver, int id) {
     InvalidateWorkArea(receiver);
     return true;
   }
-  if (id >= id_FrequencyAnalyses && id <= id_RandomGenerator) {
-    OpenFromMainWindow(app, id);
+  if (const ScreenRow* screen = ScreenOfMainButton(id)) {
+    OpenFromMainWindow(app, *screen);
     return true;
   }
   if (const char* dialog = HelpDialogOf(id)) {

@@ -5,6 +5,7 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/screen_registry.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 
@@ -34,10 +35,11 @@ TMainWindow::TMainWindow(TAnalyzerApp& app, TMainWindow* owner, std::string titl
 TMainWindow::~TMainWindow() = default;
 
 std::unique_ptr<TMainWindow> TMainWindow::CreateMain(TAnalyzerApp& app) {
-  auto window = std::make_unique<TMainWindow>(app, nullptr, kMainWindowTitle);
+  const ScreenRow& row = ScreenOf(ss_Main);
+  auto window = std::make_unique<TMainWindow>(app, nullptr, std::string(row.title));
   window->AddButtons(kMainButtons);
   window->SetHasSystemMenu(true);
-  window->LoadMenuNamed("menum");
+  window->LoadMenuNamed(row.menu);
   window->hasBitmap_ = true;
   AnalyzerState& state = app.State();
   state.selection.ScreenState = ss_Main;

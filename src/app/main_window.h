@@ -14,7 +14,6 @@ namespace lotto {
 
 class TAnalyzerApp;
 
-inline constexpr const char* kMainWindowTitle = "Varnholt 'Lotto 6/49' Analyzer";
 inline constexpr int kBitmapX = 209;
 inline constexpr int kBitmapY = 40;
 

@@ -8,6 +8,7 @@
 
 #include "analysis/backtest.h"
 #include "analysis/ticket_check.h"
+#include "app/screen_registry.h"
 #include "data/draw.h"
 #include "data/two_year_window.h"
 
@@ -133,35 +134,6 @@ constexpr std::array<SubcommandInfo, 15> kSubcommands{{
      "the interval lies above chance, below it, or holds it (\"no better than chance\").\n"},
 }};
 
-enum class IndexKind { None, StoredDraw, EntryRow };
-
-struct ScreenInfo {
-  RenderScreen id;
-  std::string_view name;
-  unsigned options;
-  int lastPeriod;
-  IndexKind indexKind;
-};
-
-constexpr std::array<ScreenInfo, 14> kScreens{{
-    {RenderScreen::Main, "main", 0, 0, IndexKind::None},
-    {RenderScreen::Frequency, "frequency", kPeriodOption, kLastWindowPeriod, IndexKind::None},
-    {RenderScreen::Regression, "regression", kNumberOption, 0, IndexKind::None},
-    {RenderScreen::Conjunction, "conjunction", kNumberOption | kPeriodOption, kLastWindowPeriod,
-     IndexKind::None},
-    {RenderScreen::Overdue, "overdue", 0, 0, IndexKind::None},
-    {RenderScreen::Patterns, "patterns", kNumberOption, 0, IndexKind::None},
-    {RenderScreen::Skipping, "skipping", kNumberOption | kPeriodOption, kWholeHistoryPeriod,
-     IndexKind::None},
-    {RenderScreen::Random, "random", 0, 0, IndexKind::None},
-    {RenderScreen::ChartDate, "chart-date", kIndexOption, 0, IndexKind::StoredDraw},
-    {RenderScreen::EntryDate, "entry-date", kIndexOption, 0, IndexKind::EntryRow},
-    {RenderScreen::GraphDate, "graph-date", kIndexOption, 0, IndexKind::StoredDraw},
-    {RenderScreen::Chart, "chart", kIndexOption, 0, IndexKind::StoredDraw},
-    {RenderScreen::Trend, "trend", kNumberOption | kIndexOption, 0, IndexKind::StoredDraw},
-    {RenderScreen::Entry, "entry", kIndexOption, 0, IndexKind::EntryRow},
-}};
-
 constexpr const char* kSharedOptionsHelp =
     "Options of every subcommand:\n"
     "  --history FILE  work on the saved history in FILE\n"
@@ -182,18 +154,31 @@ const SubcommandInfo& InfoOf(Subcommand subcommand) {
   return kSubcommands.front();  // not reached: every subcommand has its row
 }
 
-const ScreenInfo& InfoOf(RenderScreen screen) {
-  for (const ScreenInfo& info : kScreens) {
-    if (info.id == screen) return info;
+// The screens in the order render lists them: those of the latest draws, the date screens, then
+// the screens the date screens open.
+std::vector<ScreenStateId> RenderOrder() {
+  std::vector<ScreenStateId> screens;
+  for (int group = 0; group < 3; ++group) {
+    for (const ScreenRow& row : kScreenRegistry) {
+      const int rowGroup = row.openedFrom != ss_Main ? 2 : row.draw != DrawChoice::None ? 1 : 0;
+      if (rowGroup == group) screens.push_back(row.state);
+    }
   }
-  return kScreens.front();  // not reached: every screen has its row
+  return screens;
+}
+
+// The options render takes for a screen: what a user can select on it.
+unsigned RenderOptionsOf(ScreenStateId screen) {
+  const ScreenRow& row = ScreenOf(screen);
+  return (row.takesNumber ? kNumberOption : 0u) | (row.lastPeriod > 0 ? kPeriodOption : 0u) |
+         (row.draw != DrawChoice::None ? kIndexOption : 0u);
 }
 
 std::string ScreenList() {
   std::string list;
-  for (const ScreenInfo& info : kScreens) {
+  for (ScreenStateId screen : RenderOrder()) {
     if (!list.empty()) list += ", ";
-    list += info.name;
+    list += ScreenOf(screen).renderName;
   }
   return list;
 }
@@ -263,7 +248,7 @@ constexpr std::array<ValueOption, 5> kValueOptions{{
 unsigned OptionsTaken(const ReportOptions& options) {
   if (!options.subcommand) return 0;
   if (*options.subcommand == Subcommand::Render && options.screen) {
-    return InfoOf(*options.screen).options;
+    return RenderOptionsOf(*options.screen);
   }
   return InfoOf(*options.subcommand).options;
 }
@@ -334,13 +319,9 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
 }  // namespace
 
 std::string_view SubcommandName(Subcommand subcommand) { return InfoOf(subcommand).name; }
-std::string_view RenderScreenName(RenderScreen screen) { return InfoOf(screen).name; }
+std::string_view RenderScreenName(ScreenStateId screen) { return ScreenOf(screen).renderName; }
 
-std::vector<RenderScreen> AllRenderScreens() {
-  std::vector<RenderScreen> screens;
-  for (const ScreenInfo& info : kScreens) screens.push_back(info.id);
-  return screens;
-}
+std::vector<ScreenStateId> AllRenderScreens() { return RenderOrder(); }
 
 int LastPeriodOf(const ReportOptions& options) {
   if (!options.subcommand) return kLastWindowPeriod;
@@ -349,7 +330,7 @@ int LastPeriodOf(const ReportOptions& options) {
     case Subcommand::Randomness:
       return kWholeHistoryPeriod;
     case Subcommand::Render:
-      return options.screen ? InfoOf(*options.screen).lastPeriod : kLastWindowPeriod;
+      return options.screen ? ScreenOf(*options.screen).lastPeriod : kLastWindowPeriod;
     case Subcommand::Frequency:
     case Subcommand::Regression:
     case Subcommand::Conjunction:
@@ -478,8 +459,8 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
     } else if (*options.subcommand == Subcommand::Import && options.importFile.empty()) {
       options.importFile = arg;
     } else if (*options.subcommand == Subcommand::Render && !options.screen) {
-      for (const ScreenInfo& info : kScreens) {
-        if (info.name == arg) options.screen = info.id;
+      for (const ScreenRow& row : kScreenRegistry) {
+        if (row.renderName == arg) options.screen = row.state;
       }
       if (!options.screen) return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
     } else {
@@ -515,12 +496,12 @@ std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int t
     }
     case Subcommand::Render: {
       if (!options.index || !options.screen) return std::nullopt;
-      switch (InfoOf(*options.screen).indexKind) {
-        case IndexKind::None:
+      switch (ScreenOf(*options.screen).draw) {
+        case DrawChoice::None:
           return std::nullopt;
-        case IndexKind::StoredDraw:
+        case DrawChoice::StoredDraw:
           return CheckRange("--index", *options.index, 0, latest);
-        case IndexKind::EntryRow:
+        case DrawChoice::EntryRow:
           return CheckRange("--index", *options.index, totalDraws - kLatestRow, totalDraws);
       }
       return std::nullopt;

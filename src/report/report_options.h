@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/draw_file_reader.h"
+#include "data/selection_state.h"
 
 namespace lotto {
 
@@ -48,24 +49,6 @@ enum class Subcommand {
   Backtest,
 };
 
-// The screens `render` draws, by the names the command line gives them.
-enum class RenderScreen {
-  Main,
-  Frequency,
-  Regression,
-  Conjunction,
-  Overdue,
-  Patterns,
-  Skipping,
-  Random,
-  ChartDate,
-  EntryDate,
-  GraphDate,
-  Chart,
-  Trend,
-  Entry,
-};
-
 enum class HistorySource {
   Saved,    // the user's saved history when there is one, else the built-in one
   File,     // --history FILE
@@ -83,11 +66,11 @@ struct ReportOptions {
   std::string importFile;
   bool newHistory = false;                   // import --new
   DateOrder dateOrder = DateOrder::Unknown;  // import --date-order dmy|mdy
-  std::optional<RenderScreen> screen;
-  bool wholeWindow = false;  // render: the whole window with menu bar and buttons
-  std::vector<int> ticket;   // check: the six numbers
-  bool summary = false;      // check: the counts of 3 to 6 shared numbers instead of the draws
-  std::string hint;          // backtest: one hint by name; empty for all
+  std::optional<ScreenStateId> screen;       // render: the screen, by its registry name
+  bool wholeWindow = false;                  // render: the whole window with menu bar and buttons
+  std::vector<int> ticket;                   // check: the six numbers
+  bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
+  std::string hint;      // backtest: one hint by name; empty for all
 };
 
 // args without the program name.
@@ -101,8 +84,8 @@ std::string GeneralHelp();
 std::string SubcommandHelp(Subcommand subcommand);
 
 std::string_view SubcommandName(Subcommand subcommand);
-std::string_view RenderScreenName(RenderScreen screen);
-std::vector<RenderScreen> AllRenderScreens();
+std::string_view RenderScreenName(ScreenStateId screen);
+std::vector<ScreenStateId> AllRenderScreens();
 
 // The period range a subcommand or screen takes: 1 to 5 for the recent periods, 1 to 6 where
 // the whole history is a period too.

@@ -8,6 +8,7 @@
 
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
+#include "app/screen_registry.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_user_input.h"
 #include "resources/pictures.h"
@@ -46,38 +47,14 @@ struct ScreenRoute {
   ScreenStateId state;      // where the route ends
 };
 
-ScreenRoute RouteOf(RenderScreen screen) {
-  switch (screen) {
-    case RenderScreen::Main:
-      return {0, ss_Main, false, ss_Main};
-    case RenderScreen::Frequency:
-      return {id_FrequencyAnalyses, ss_Main, false, ss_Frequency};
-    case RenderScreen::Regression:
-      return {id_RegressionAnalyses, ss_Main, false, ss_Regression};
-    case RenderScreen::Conjunction:
-      return {id_ConjunctionAnalyses, ss_Main, false, ss_Conjunction};
-    case RenderScreen::Overdue:
-      return {id_OverdueChart, ss_Main, false, ss_Overdue};
-    case RenderScreen::Patterns:
-      return {id_Patterns, ss_Main, false, ss_Patterns};
-    case RenderScreen::Skipping:
-      return {id_SkippingHabit, ss_Main, false, ss_Skipping};
-    case RenderScreen::Random:
-      return {id_RandomGenerator, ss_Main, false, ss_Random};
-    case RenderScreen::ChartDate:
-      return {id_FrequencyChart, ss_ChartDate, false, ss_ChartDate};
-    case RenderScreen::EntryDate:
-      return {id_EnterData, ss_EntryDate, false, ss_EntryDate};
-    case RenderScreen::GraphDate:
-      return {id_ArchivesTrend, ss_GraphDate, false, ss_GraphDate};
-    case RenderScreen::Chart:
-      return {id_FrequencyChart, ss_ChartDate, true, ss_FrequencyChart};
-    case RenderScreen::Trend:
-      return {id_ArchivesTrend, ss_GraphDate, true, ss_TrendGraph};
-    case RenderScreen::Entry:
-      return {id_EnterData, ss_EntryDate, true, ss_DataEntry};
+// The way a user takes to the screen, from its row in the registry.
+ScreenRoute RouteOf(ScreenStateId screen) {
+  const ScreenRow& row = ScreenOf(screen);
+  if (row.openedFrom != ss_Main) {
+    return {ScreenOf(row.openedFrom).mainButton, row.openedFrom, true, row.state};
   }
-  return {0, ss_Main, false, ss_Main};  // not reached: every screen is handled above
+  const bool dateScreen = ScreenOpenedFrom(row.state) != nullptr;
+  return {row.mainButton, dateScreen ? row.state : ss_Main, false, row.state};
 }
 
 ReportError Unreachable(const std::string& what) {

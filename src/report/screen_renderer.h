@@ -16,7 +16,7 @@
 namespace lotto {
 
 struct RenderRequest {
-  RenderScreen screen = RenderScreen::Main;
+  ScreenStateId screen = ss_Main;
   std::optional<int> number;  // the tested number, 1 to 49
   std::optional<int> period;  // the selected period
   std::optional<int> index;   // the selected draw of the date screens

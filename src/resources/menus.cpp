@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "app/command_ids.h"
+
 namespace lotto {
 namespace {
 
-// Resources sit below the app layer, so command ids are plain numbers here, as in a resource
-// script; app/command_ids.h gives them their names.
+// The menus name their commands from app/command_ids.h, the one header of the app layer that
+// the resources may include.
 
 MenuItem Popup(std::string text, std::vector<MenuItem> items) {
   return MenuItem{std::move(text), 0, std::move(items)};
@@ -32,7 +34,7 @@ std::string NumberItemText(int number) {
   return std::to_string(number);
 }
 
-// "Number to Test": seven pop-ups of seven numbers, number n under command 600 + n. The same
+// "Number to Test": seven pop-ups of seven numbers, number n under cm_NumberFirst + n - 1. The same
 // pop-up stands in three menus; it is built once.
 const MenuItem& NumberToTest() {
   static const MenuItem popup = [] {
@@ -40,7 +42,7 @@ const MenuItem& NumberToTest() {
     for (int row = 0; row < 7; ++row) {
       std::vector<MenuItem> numbers;
       for (int number = 7 * row + 1; number <= 7 * row + 7; ++number) {
-        numbers.push_back(MenuItem{NumberItemText(number), 600 + number, {}});
+        numbers.push_back(MenuItem{NumberItemText(number), cm_NumberFirst + number - 1, {}});
       }
       rows.push_back(Popup(kNumberRowTitles[row], std::move(numbers)));
     }
@@ -58,47 +60,50 @@ MenuItem DrawSteps(std::string title, int firstId) {
 }
 
 MenuItem TimePeriod() {
-  return Popup("Time Period",
-               {MenuItem{"Past 2 Years", 101, {}}, MenuItem{"Past Year", 102, {}},
-                MenuItem{"Past 6 Months", 103, {}}, MenuItem{"Past 3 Months", 104, {}},
-                MenuItem{"Past 6 Weeks", 105, {}}, MenuItem{"Since November 5, 1983", 106, {}}});
+  return Popup("Time Period", {MenuItem{"Past 2 Years", cm_PeriodFirst, {}},
+                               MenuItem{"Past Year", cm_PeriodFirst + 1, {}},
+                               MenuItem{"Past 6 Months", cm_PeriodFirst + 2, {}},
+                               MenuItem{"Past 3 Months", cm_PeriodFirst + 3, {}},
+                               MenuItem{"Past 6 Weeks", cm_PeriodFirst + 4, {}},
+                               MenuItem{"Since November 5, 1983", cm_PeriodFirst + 5, {}}});
 }
 
 MenuTemplate MainMenu() {
   return MenuTemplate{
       "MENUM",
-      {Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", 12, {}}}),
-       Popup("Help",
-             {MenuItem{"Frequency Analyzer Help", 109, {}},
-              MenuItem{"Regression Analyzer Help", 110, {}},
-              MenuItem{"Conjunction Analyzer Help", 111, {}},
-              MenuItem{"'OVERDUE' Chart Help", 112, {}}, MenuItem{"Frequency Chart Help", 113, {}},
-              MenuItem{"'Patterns' Help", 114, {}}, MenuItem{"Skipping Habit Table Help", 117, {}},
-              MenuItem{"Archives and Trend Graph Help", 116, {}},
-              MenuItem{"Enter New or Change Old Data Help", 115, {}},
-              MenuItem{"Random Generator Help", 118, {}}})}};
+      {Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", cm_About, {}}}),
+       Popup("Help", {MenuItem{"Frequency Analyzer Help", cm_HelpFrequency, {}},
+                      MenuItem{"Regression Analyzer Help", cm_HelpRegression, {}},
+                      MenuItem{"Conjunction Analyzer Help", cm_HelpConjunction, {}},
+                      MenuItem{"'OVERDUE' Chart Help", cm_HelpOverdue, {}},
+                      MenuItem{"Frequency Chart Help", cm_HelpFrequencyChart, {}},
+                      MenuItem{"'Patterns' Help", cm_HelpPatterns, {}},
+                      MenuItem{"Skipping Habit Table Help", cm_HelpSkipping, {}},
+                      MenuItem{"Archives and Trend Graph Help", cm_HelpArchives, {}},
+                      MenuItem{"Enter New or Change Old Data Help", cm_HelpEnterData, {}},
+                      MenuItem{"Random Generator Help", cm_HelpRandom, {}}})}};
 }
 
 std::vector<MenuTemplate> BuildMenus() {
   return {
       MainMenu(),
-      {"MENU1", {Help("Frequency Analyzer Help", 109)}},
-      {"MENU2", {NumberToTest(), Help("Regression Analyzer Help", 110)}},
-      {"MENU3", {Help("Conjunction Analyzer Help", 111)}},
-      {"MENU4", {Help("'OVERDUE' Chart Help", 112)}},
+      {"MENU1", {Help("Frequency Analyzer Help", cm_HelpFrequency)}},
+      {"MENU2", {NumberToTest(), Help("Regression Analyzer Help", cm_HelpRegression)}},
+      {"MENU3", {Help("Conjunction Analyzer Help", cm_HelpConjunction)}},
+      {"MENU4", {Help("'OVERDUE' Chart Help", cm_HelpOverdue)}},
       {"MENU5",
-       {DrawSteps("Go Back", 301), DrawSteps("Go Forward", 401),
-        Help("Frequency Chart - Select Date Help", 1131)}},
-      {"MENU6", {Help("Patterns Help", 114)}},
-      {"MENU7", {Help("Entering New or Changing Old Data Help", 1151)}},
+       {DrawSteps("Go Back", cm_Back100), DrawSteps("Go Forward", cm_Forward100),
+        Help("Frequency Chart - Select Date Help", cm_HelpChartDate)}},
+      {"MENU6", {Help("Patterns Help", cm_HelpPatterns)}},
+      {"MENU7", {Help("Entering New or Changing Old Data Help", cm_HelpEntryDate)}},
       {"MENU8",
-       {DrawSteps("Go Back", 301), DrawSteps("Go Forward", 401),
-        Help("Archives and Trend Graph - Select Date Help", 1161)}},
-      {"MENU9", {NumberToTest(), TimePeriod(), Help("Skipping Habit Table Help", 117)}},
-      {"MENU0", {Help("Random Number Generator Help", 118)}},
-      {"MENU_1", {Help("Frequency Chart Help", 1132)}},
-      {"MENU_2", {NumberToTest(), Help("Trend Graph Help", 1162)}},
-      {"MENU_3", {Help("Enter New or Change Old Data Help", 1152)}},
+       {DrawSteps("Go Back", cm_Back100), DrawSteps("Go Forward", cm_Forward100),
+        Help("Archives and Trend Graph - Select Date Help", cm_HelpGraphDate)}},
+      {"MENU9", {NumberToTest(), TimePeriod(), Help("Skipping Habit Table Help", cm_HelpSkipping)}},
+      {"MENU0", {Help("Random Number Generator Help", cm_HelpRandom)}},
+      {"MENU_1", {Help("Frequency Chart Help", cm_HelpChart)}},
+      {"MENU_2", {NumberToTest(), Help("Trend Graph Help", cm_HelpGraph)}},
+      {"MENU_3", {Help("Enter New or Change Old Data Help", cm_HelpEntry)}},
   };
 }
 

@@ -11,6 +11,7 @@
 #include "app/command_ids.h"
 #include "app/screen_states.h"
 #include "data/builtin_history.h"
+#include "resources/menus.h"
 #include "support/headless_host.h"
 
 namespace lotto::test {
@@ -29,7 +30,6 @@ class ProbeScreen : public TMainWindow {
         std::end(periodScreens)) {
       Selection().SelectedPeriod = 1;
     }
-    LoadMenuNamed(InfoOf(state).menuName);
   }
   bool OwnCommand(int id) override {
     received_.push_back(id);
@@ -80,14 +80,15 @@ struct ProbeApp {
 };
 
 TEST(CommandTable, EveryScreenOpensFromItsButtonWithItsTitleAndMenu) {
-  for (const ScreenInfo& info : kScreens) {
-    if (info.state == ss_Main) continue;
-    SCOPED_TRACE(std::string(info.title));
+  for (const ScreenRow& row : kScreenRegistry) {
+    if (row.state == ss_Main) continue;
+    SCOPED_TRACE(std::string(row.title));
     ProbeApp probe;
-    probe.OpenState(info.state);
-    EXPECT_EQ(probe.Selection().ScreenState, info.state);
-    EXPECT_EQ(probe.app->TopWindow().Title(), info.title);
+    probe.OpenState(row.state);
+    EXPECT_EQ(probe.Selection().ScreenState, row.state);
+    EXPECT_EQ(probe.app->TopWindow().Title(), row.title);
     ASSERT_NE(probe.app->TopWindow().GetMenu().Template(), nullptr);
+    EXPECT_EQ(probe.app->TopWindow().GetMenu().Template(), FindMenu(row.menu));
   }
 }
 
@@ -148,13 +149,13 @@ TEST(CommandTable, OpeningAndLeavingSecondLevelScreensGraysAndEnablesTheDateMenu
       {ss_GraphDate, ss_TrendGraph, cm_HelpGraphDate, true},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(InfoOf(row.opened).title));
+    SCOPED_TRACE(std::string(ScreenOf(row.opened).title));
     ProbeApp probe;
     probe.OpenState(row.dateScreen);
     TMainWindow& dateScreen = probe.app->TopWindow();
     probe.app->Command(id_DateAction);
     EXPECT_EQ(probe.Selection().ScreenState, row.opened);
-    EXPECT_EQ(probe.app->TopWindow().Title(), InfoOf(row.opened).title);
+    EXPECT_EQ(probe.app->TopWindow().Title(), ScreenOf(row.opened).title);
     EXPECT_FALSE(dateScreen.GetMenu().IsEnabled(row.helpItem));
     EXPECT_EQ(dateScreen.GetMenu().IsEnabled(cm_Back100), !row.goMenus);
     EXPECT_EQ(dateScreen.GetMenu().IsEnabled(cm_Forward1000), !row.goMenus);

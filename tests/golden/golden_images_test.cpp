@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenImage, testing::ValuesIn(ReadCases()),
 TEST(GoldenImages, TheListNamesEveryScreen) {
   std::vector<std::string> screens;
   for (const GoldenCase& entry : ReadCases()) screens.push_back(entry.args.front());
-  for (RenderScreen screen : AllRenderScreens()) {
+  for (ScreenStateId screen : AllRenderScreens()) {
     const std::string name(RenderScreenName(screen));
     EXPECT_NE(std::find(screens.begin(), screens.end(), name), screens.end()) << name;
   }

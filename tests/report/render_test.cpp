@@ -35,7 +35,7 @@ bool AnyPixelOf(const QImage& image, int left, int top, int right, int bottom, C
 
 TEST(RenderScreen, EveryScreenHasAPictureOfItsOwn) {
   std::vector<QImage> images;
-  for (RenderScreen screen : AllRenderScreens()) {
+  for (ScreenStateId screen : AllRenderScreens()) {
     SCOPED_TRACE(std::string(RenderScreenName(screen)));
     const QImage image = Render({screen, {}, {}, {}});
     ASSERT_EQ(image.size(), QSize(638, 440));
@@ -52,22 +52,20 @@ TEST(RenderScreen, ThePictureAUserSeesAfterTheSameClicks) {
     std::vector<int> clicks;
   };
   const Row rows[] = {
-      {"frequency, 6 weeks", {RenderScreen::Frequency, {}, 5, {}}, {id_FrequencyAnalyses, 721}},
-      {"regression of 17", {RenderScreen::Regression, 17, {}, {}}, {id_RegressionAnalyses, 617}},
-      {"skipping of 7 since the first draw",
-       {RenderScreen::Skipping, 7, 6, {}},
-       {id_SkippingHabit, 607, 106}},
+      {"frequency, 6 weeks", {ss_Frequency, {}, 5, {}}, {id_FrequencyAnalyses, 721}},
+      {"regression of 17", {ss_Regression, 17, {}, {}}, {id_RegressionAnalyses, 617}},
+      {"skipping of 7 since the first draw", {ss_Skipping, 7, 6, {}}, {id_SkippingHabit, 607, 106}},
       {"chart to draw 101",
-       {RenderScreen::Chart, {}, {}, 101},
+       {ss_FrequencyChart, {}, {}, 101},
        {id_FrequencyChart, cm_Back500, cm_Back200, cm_Back200, id_EightDrawsBack, id_OneDrawBack,
         id_OneDrawBack, id_OneDrawBack, id_OneDrawBack, id_OneDrawBack, id_OneDrawBack,
         id_OneDrawBack, id_DateAction}},
       {"trend of 5 from draw 600",
-       {RenderScreen::Trend, 5, {}, 600},
+       {ss_TrendGraph, 5, {}, 600},
        {id_ArchivesTrend, cm_Forward500, cm_Forward100, id_DateAction, 605}},
-      {"graph date of the first draw", {RenderScreen::GraphDate, {}, {}, 0}, {id_ArchivesTrend}},
+      {"graph date of the first draw", {ss_GraphDate, {}, {}, 0}, {id_ArchivesTrend}},
       {"entry of the next draw",
-       {RenderScreen::Entry, {}, {}, 1017},
+       {ss_DataEntry, {}, {}, 1017},
        {id_EnterData, id_OneDrawAhead, id_DateAction}},
   };
   for (const Row& row : rows) {
@@ -85,11 +83,11 @@ TEST(RenderScreen, ThePictureAUserSeesAfterTheSameClicks) {
 // The number picked by a click on the chart shows in yellow: its label on the Conjunction
 // Analyzer, its marks on Patterns.
 TEST(RenderScreen, ClickedNumbersShowInYellow) {
-  const QImage conjunction = Render({RenderScreen::Conjunction, 20, 3, {}});
+  const QImage conjunction = Render({ss_Conjunction, 20, 3, {}});
   EXPECT_TRUE(AnyPixelOf(conjunction, 12 * 20 + 35, 363, 12 * 20 + 45, 390, kYellow));
   EXPECT_FALSE(AnyPixelOf(conjunction, 12 * 21 + 35, 363, 12 * 21 + 45, 390, kYellow));
 
-  const QImage patterns = Render({RenderScreen::Patterns, 9, {}, {}});
+  const QImage patterns = Render({ss_Patterns, 9, {}, {}});
   const TwoYearWindow window = BuildTwoYearWindow(BuiltinHistory());
   int drawn = 0, missed = 0;
   for (int column = 1; column <= kLatestRow; ++column) {
@@ -114,8 +112,8 @@ namespace {
 
 // The whole window holds the client area below the menu bar, with the push buttons over it.
 TEST(RenderScreen, TheWholeWindowShowsTheMenuBarAndTheButtons) {
-  const QImage client = Render({RenderScreen::Frequency, {}, 5, {}});
-  const QImage window = Render({RenderScreen::Frequency, {}, 5, {}, true});
+  const QImage client = Render({ss_Frequency, {}, 5, {}});
+  const QImage window = Render({ss_Frequency, {}, 5, {}, true});
   ASSERT_EQ(window.width(), client.width());
   const int menuHeight = window.height() - client.height();
   ASSERT_GT(menuHeight, 10);

@@ -126,7 +126,7 @@ TEST(ReportOptions, HelpForTheProgramAndEverySubcommand) {
 
 TEST(ReportOptions, EveryScreenHasAName) {
   std::vector<std::string> names;
-  for (RenderScreen screen : AllRenderScreens()) names.emplace_back(RenderScreenName(screen));
+  for (ScreenStateId screen : AllRenderScreens()) names.emplace_back(RenderScreenName(screen));
   EXPECT_EQ(names,
             (std::vector<std::string>{"main", "frequency", "regression", "conjunction", "overdue",
                                       "patterns", "skipping", "random", "chart-date", "entry-date",

@@ -107,7 +107,7 @@ TEST_F(ReportProgram, RendersOnTheOffscreenPlatformByItself) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   QImage written(QString::fromStdString(file.string()));
   ASSERT_EQ(written.size(), QSize(638, 440));
-  auto inProcess = RenderScreenImage(BuiltinHistory(), {RenderScreen::Regression, 17, {}, {}});
+  auto inProcess = RenderScreenImage(BuiltinHistory(), {ss_Regression, 17, {}, {}});
   ASSERT_TRUE(std::holds_alternative<QImage>(inProcess));
   EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
             std::get<QImage>(inProcess).convertToFormat(QImage::Format_RGB32));

@@ -218,8 +218,7 @@ TEST(FrequencyChartWindow, TopTickOfElevenDrawsSitsBelowTheBars) {
   HeadlessApp fixture(RepeatedHistory(kFirstSix, 208));
   fixture.Selection().ScreenState = ss_ChartDate;
   fixture.Selection().SelectedDrawIndex = 10;
-  ASSERT_TRUE(
-      fixture.app->OpenScreen(ss_FrequencyChart, fixture.app->MainWindow(), "Frequency Chart"));
+  ASSERT_TRUE(fixture.app->OpenScreen(ss_FrequencyChart, fixture.app->MainWindow()));
   const RecordingCanvas picture = fixture.host.PaintTop();
   const DrawOp* top = picture.TextAt(3, 347 - 330);
   ASSERT_NE(top, nullptr);

@@ -143,7 +143,6 @@ TDataEntryWindow::TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const 
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
   entrySlots_ = State().twoYearWindow.Row(row);
   savedSlots_ = entrySlots_;
-  LoadMenuNamed("menu_3");
 }
 
 void TDataEntryWindow::Paint(Canvas& canvas) {

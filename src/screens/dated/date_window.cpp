@@ -43,7 +43,6 @@ constexpr std::array<DateButtonSpec, 7> kEntryButtons{{
 struct VariantSpec {
   ScreenStateId state;
   const char* actionCaption;
-  const char* menuName;
   const char* prompt;
   int promptX;
   bool selectsWindowRow;
@@ -53,7 +52,6 @@ struct VariantSpec {
 constexpr VariantSpec kChartSpec{
     .state = ss_ChartDate,
     .actionCaption = "View Chart",
-    .menuName = "menu5",
     .prompt = "Select End-Date for the Chart using Calendar",
     .promptX = 330,
     .selectsWindowRow = false,
@@ -62,7 +60,6 @@ constexpr VariantSpec kChartSpec{
 constexpr VariantSpec kEntrySpec{
     .state = ss_EntryDate,
     .actionCaption = "Enter/Change Data",
-    .menuName = "menu7",
     .prompt = "Please use Calendar to Select the Date",
     .promptX = 350,
     .selectsWindowRow = true,
@@ -71,7 +68,6 @@ constexpr VariantSpec kEntrySpec{
 constexpr VariantSpec kGraphSpec{
     .state = ss_GraphDate,
     .actionCaption = "View Graph",
-    .menuName = "menu8",
     .prompt = "Select Start-Date for the Graph using Calendar",
     .promptX = 324,
     .selectsWindowRow = false,
@@ -383,7 +379,6 @@ TDateWindow::TDateWindow(TAnalyzerApp& app, TMainWindow& owner, const std::strin
               button.y, button.width, button.height);
   }
   StoreSelection(InitialDateSelection(variant, State().TotalDraws()));
-  LoadMenuNamed(spec.menuName);
 }
 
 void TDateWindow::Paint(Canvas& canvas) { PaintDateFrame(canvas); }

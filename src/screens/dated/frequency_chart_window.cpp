@@ -136,7 +136,6 @@ TFrequencyChartWindow::TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& own
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_FrequencyChart;
   AddButton(id_ExitToDate, "Exit", kExitX, kExitY, kExitWidth, kExitHeight);
-  LoadMenuNamed("menu_1");
 }
 
 void TFrequencyChartWindow::Paint(Canvas& canvas) {

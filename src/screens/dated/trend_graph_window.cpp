@@ -112,7 +112,6 @@ TTrendGraphWindow::TTrendGraphWindow(TAnalyzerApp& app, TMainWindow& owner,
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_TrendGraph;
   AddButtons(kButtons);
-  LoadMenuNamed("menu_2");
 }
 
 void TTrendGraphWindow::Paint(Canvas& canvas) {

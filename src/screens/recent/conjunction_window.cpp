@@ -130,7 +130,6 @@ TConjunctionWindow::TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner,
   Selection().ScreenState = ss_Conjunction;
   AddButtons(kPeriodButtons);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu3");
 }
 
 bool TConjunctionWindow::OwnLeftButtonDown(int x, int y) {

@@ -98,7 +98,6 @@ TFrequencyWindow::TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner, const 
   Selection().ScreenState = ss_Frequency;
   AddButtons(kPeriodButtons);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu1");
 }
 
 void TFrequencyWindow::Paint(Canvas& canvas) {

@@ -109,7 +109,6 @@ TOverdueWindow::TOverdueWindow(TAnalyzerApp& app, TMainWindow& owner, const std:
   Selection().ScreenState = ss_Overdue;
   AddButton(id_Exit, "Exit", 7, 395, 625, 40);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu4");
 }
 
 void TOverdueWindow::Paint(Canvas& canvas) {

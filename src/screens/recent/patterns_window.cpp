@@ -90,7 +90,6 @@ TPatternsWindow::TPatternsWindow(TAnalyzerApp& app, TMainWindow& owner, const st
   Selection().ScreenState = ss_Patterns;
   AddButton(id_Exit, "Exit", 7, 395, 625, 40);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu6");
 }
 
 void TPatternsWindow::Paint(Canvas& canvas) {

@@ -100,7 +100,6 @@ TRandomWindow::TRandomWindow(TAnalyzerApp& app, TMainWindow& owner, const std::s
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_Random;
   AddButtons(kButtons);
-  LoadMenuNamed("menu0");
 }
 
 void TRandomWindow::Paint(Canvas& canvas) {

@@ -254,7 +254,6 @@ TRegressionWindow::TRegressionWindow(TAnalyzerApp& app, TMainWindow& owner,
   Selection().ScreenState = ss_Regression;
   AddButtons(kButtons);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu2");
 }
 
 void TRegressionWindow::Paint(Canvas& canvas) {

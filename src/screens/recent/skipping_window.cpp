@@ -163,7 +163,6 @@ TSkippingWindow::TSkippingWindow(TAnalyzerApp& app, TMainWindow& owner, const st
   Selection().ScreenState = ss_Skipping;
   AddButtons(kButtons);
   Selection().SelectedPeriod = 1;
-  LoadMenuNamed("menu9");
 }
 
 void TSkippingWindow::Paint(Canvas& canvas) {
