@@ -106,7 +106,7 @@ const char* HelpDialogOf(int id) {
 
 int ExitCommandOf(ScreenStateId state) {
   if (state == ss_Main) return id_ExitProgram;
-  return LinkOfOpenedScreen(state) != nullptr ? id_ExitToDate : id_Exit;
+  return IsSecondLevelScreen(state) ? id_ExitToDate : id_Exit;
 }
 
 bool HandleSharedCommand(TAnalyzerApp& app, TMainWindow& receiver, int id) {

@@ -80,7 +80,7 @@ TEST(ScaledFrame, ShowsTheWholeChartAtDeviceResolution) {
 
 TEST(ScaledFrame, WholeWindowRenderShowsTheScaledChart) {
   RenderRequest request;
-  request.screen = RenderScreen::Frequency;
+  request.screen = ss_Frequency;
   request.period = 5;  // six weeks
   request.wholeWindow = true;
   auto rendered = RenderScreenImage(BuiltinHistory(), request);
