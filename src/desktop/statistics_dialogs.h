@@ -1,0 +1,107 @@
+#pragma once
+// The dialogs of the main window's "Statistics" pop-up, ordinary Qt widgets over the analyses:
+// "Check My Numbers..." (a ticket against every draw), "Fairness of the Draws..." (the four
+// chi-square tests for a chosen period) and "Do the Hints Beat Chance?..." (the backtest of the
+// five hints, worked a slice at a time on the event loop with a progress bar, so the window
+// answers and the work can be stopped). Each table holds the same rows as the matching
+// lotto-report subcommand, and Copy puts every table on the clipboard as tab-separated text.
+// The dialogs read the history they are given and change nothing.
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "analysis/backtest.h"
+#include "data/draw_history.h"
+#include "report/csv.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+namespace lotto {
+
+inline constexpr const char* kCheckNumbersTitle = "Check My Numbers";
+inline constexpr const char* kFairnessTitle = "Fairness of the Draws";
+inline constexpr const char* kHintsTitle = "Do the Hints Beat Chance?";
+
+// A table's rows as text: the column titles, then one line a row, cells separated by tabs.
+QString TableText(const QTableWidget& table);
+
+// A table filled from report rows, with the dialog's own column titles.
+void FillTable(QTableWidget& table, const QStringList& titles, const CsvTable& rows);
+
+class CheckNumbersDialog : public QDialog {
+ public:
+  CheckNumbersDialog(const DrawHistory& history, QWidget* parent = nullptr);
+
+  std::array<QSpinBox*, kNumbersPerDraw> Fields() const { return fields_; }
+  QTableWidget* Summary() const { return summary_; }
+  QTableWidget* Draws() const { return draws_; }
+  QLabel* Status() const { return status_; }
+  QString CopyText() const;
+
+ private:
+  void Recheck();
+
+  const DrawHistory& history_;
+  std::array<QSpinBox*, kNumbersPerDraw> fields_{};
+  QTableWidget* summary_ = nullptr;
+  QTableWidget* draws_ = nullptr;
+  QLabel* status_ = nullptr;
+};
+
+class FairnessDialog : public QDialog {
+ public:
+  FairnessDialog(const DrawHistory& history, QWidget* parent = nullptr);
+
+  QComboBox* Period() const { return period_; }  // item i is period i + 1
+  QTableWidget* Results() const { return results_; }
+  QString CopyText() const;
+
+ private:
+  void Retest();
+
+  const DrawHistory& history_;
+  QComboBox* period_ = nullptr;
+  QTableWidget* results_ = nullptr;
+};
+
+class HintsDialog : public QDialog {
+ public:
+  HintsDialog(const DrawHistory& history, QWidget* parent = nullptr);
+  ~HintsDialog() override;
+
+  QComboBox* Period() const { return period_; }  // item i is period i + 1
+  QPushButton* StartButton() const { return start_; }
+  QPushButton* StopButton() const { return stop_; }
+  QProgressBar* Progress() const { return progress_; }
+  QTableWidget* Results() const { return results_; }
+  QLabel* Status() const { return status_; }
+  bool Running() const;
+  QString CopyText() const;
+
+ private:
+  void Start();
+  void Stop();
+  void WorkSlice();
+  void Finish();
+
+  const DrawHistory& history_;
+  QComboBox* period_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QTableWidget* results_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* slices_ = nullptr;
+  std::vector<std::unique_ptr<Backtest>> runs_;
+};
+
+}  // namespace lotto

@@ -1,0 +1,211 @@
+// The Statistics dialogs on real Qt widgets: the same figures as lotto-report check,
+// randomness and backtest on the same history, the clipboard text, a ticket that is not six
+// different numbers, and a backtest that is stopped half way while the window keeps answering.
+#include "desktop/statistics_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/builtin_history.h"
+#include "report/report_run.h"
+#include "support/fixtures.h"
+#include "support/qt_app.h"
+
+namespace lotto::test {
+namespace {
+
+// The fields of a CSV line, quoted ones unquoted.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The rows lotto-report prints on the built-in history, header left out.
+std::vector<std::vector<std::string>> ReportRows(std::vector<std::string> args) {
+  args.push_back("--builtin");
+  const ReportRun run = RunInProcess(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<std::vector<std::string>> rows;
+  const auto lines = Lines(run.out);
+  for (std::size_t i = 1; i < lines.size(); ++i) rows.push_back(CsvFields(lines[i]));
+  return rows;
+}
+
+// Every cell of the table from column `firstColumn` on against the report's rows.
+void ExpectSameRows(const QTableWidget& table, const std::vector<std::vector<std::string>>& rows,
+                    int firstColumn = 0) {
+  ASSERT_EQ(table.rowCount(), static_cast<int>(rows.size()));
+  for (int row = 0; row < table.rowCount(); ++row) {
+    const auto& fields = rows[static_cast<std::size_t>(row)];
+    ASSERT_EQ(table.columnCount(), static_cast<int>(fields.size()));
+    for (int column = firstColumn; column < table.columnCount(); ++column) {
+      ASSERT_NE(table.item(row, column), nullptr);
+      EXPECT_EQ(table.item(row, column)->text().toStdString(),
+                fields[static_cast<std::size_t>(column)])
+          << "row " << row << " column " << column;
+    }
+  }
+}
+
+void Enter(CheckNumbersDialog& dialog, const std::array<int, 6>& numbers) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) dialog.Fields()[i]->setValue(numbers[i]);
+}
+
+TEST(CheckNumbersDialog, ShowsTheSameDrawsAndSummaryAsCheck) {
+  const DrawHistory history = BuiltinHistory();
+  CheckNumbersDialog dialog(history);
+  Enter(dialog, {44, 9, 13, 16, 17, 20});
+  ExpectSameRows(*dialog.Draws(), ReportRows({"check", "44", "9", "13", "16", "17", "20"}));
+  ExpectSameRows(*dialog.Summary(),
+                 ReportRows({"check", "44", "9", "13", "16", "17", "20", "--summary"}));
+  EXPECT_EQ(dialog.Status()->text().toStdString(),
+            "Checked against all 1017 draws, Saturday November  5, 1983 to Wednesday February "
+            "26, 1997.");
+  dialog.show();
+  SaveScreenshot(dialog.grab().toImage(), "check-numbers-dialog");
+}
+
+TEST(CheckNumbersDialog, ANumberChosenTwiceSaysSoAndShowsNoFigures) {
+  const DrawHistory history = BuiltinHistory();
+  CheckNumbersDialog dialog(history);
+  Enter(dialog, {7, 8, 9, 10, 11, 12});
+  ASSERT_GT(dialog.Summary()->rowCount(), 0);
+  dialog.Fields()[5]->setValue(7);
+  EXPECT_NE(dialog.Status()->text().indexOf("7 is given twice"), -1)
+      << dialog.Status()->text().toStdString();
+  EXPECT_EQ(dialog.Summary()->rowCount(), 0);
+  EXPECT_EQ(dialog.Draws()->rowCount(), 0);
+}
+
+TEST(CheckNumbersDialog, CopyAndCtrlCPutTheTablesOnTheClipboardAsText) {
+  const DrawHistory history = BuiltinHistory();
+  CheckNumbersDialog dialog(history);
+  Enter(dialog, {44, 9, 13, 16, 17, 20});
+  QPushButton* copy = nullptr;
+  for (auto* button : dialog.findChildren<QPushButton*>()) {
+    if (button->text() == "&Copy") copy = button;
+  }
+  ASSERT_NE(copy, nullptr);
+  QApplication::clipboard()->clear();
+  copy->click();
+  const QString text = QApplication::clipboard()->text();
+  EXPECT_NE(text.indexOf("Shared\tDraws\tChance Gives\n"), -1) << text.toStdString();
+  EXPECT_NE(text.indexOf("Draw Index\tDate\tShared\tNumbers Shared\n"
+                         "0\tSaturday November  5, 1983\t4\t9 13 16 17\n"),
+            -1)
+      << text.toStdString();
+
+  QApplication::clipboard()->clear();
+  dialog.show();
+  dialog.Summary()->setFocus();
+  QTest::keyClick(dialog.Summary(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), TableText(*dialog.Summary()));
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Shared\tDraws\tChance Gives\n3\t"));
+}
+
+TEST(FairnessDialog, ShowsTheSameTestsAsRandomnessForEachPeriod) {
+  const DrawHistory history = BuiltinHistory();
+  FairnessDialog dialog(history);
+  EXPECT_EQ(dialog.Period()->currentText(), "Every Draw (1017)");
+  for (int period : {6, 1, 5}) {
+    SCOPED_TRACE(period);
+    dialog.Period()->setCurrentIndex(period - 1);
+    // The test names are written out for the reader; every figure is the report's.
+    ExpectSameRows(*dialog.Results(),
+                   ReportRows({"randomness", "--period", std::to_string(period)}), 1);
+  }
+  EXPECT_EQ(dialog.Results()->item(1, 0)->text(), "The 1176 pairs' counts");
+  dialog.show();
+  SaveScreenshot(dialog.grab().toImage(), "fairness-dialog");
+}
+
+// Runs the event loop until the backtest ends, as a user waiting with the window open.
+bool WaitForBacktest(HintsDialog& dialog) {
+  for (int i = 0; i < 10000 && dialog.Running(); ++i) QApplication::processEvents();
+  return !dialog.Running();
+}
+
+TEST(HintsDialog, ShowsTheSameFiguresAsBacktestWithAFullProgressBar) {
+  const DrawHistory history = BuiltinHistory();
+  HintsDialog dialog(history);
+  ASSERT_TRUE(WaitForBacktest(dialog));
+  ExpectSameRows(*dialog.Results(), ReportRows({"backtest"}));
+  EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
+  EXPECT_EQ(dialog.Progress()->maximum(), 5 * 809);
+
+  dialog.Period()->setCurrentIndex(2);
+  EXPECT_TRUE(dialog.Running());
+  ASSERT_TRUE(WaitForBacktest(dialog));
+  ExpectSameRows(*dialog.Results(), ReportRows({"backtest", "--period", "3"}));
+  dialog.show();
+  SaveScreenshot(dialog.grab().toImage(), "hints-dialog");
+}
+
+TEST(HintsDialog, StopEndsTheWorkHalfWayAndStartBeginsAgain) {
+  // Long enough that one slice of work cannot finish it.
+  std::vector<Draw> draws;
+  std::mt19937 random(3);
+  for (int i = 0; i < 200'000; ++i) {
+    Draw draw{};
+    for (int j = 0; j < 6; ++j) draw[j] = static_cast<std::uint8_t>(8 * j + 1 + random() % 8);
+    draws.push_back(draw);
+  }
+  const DrawHistory history = HistoryOf(draws);
+  HintsDialog dialog(history);
+  ASSERT_TRUE(dialog.Running());
+  EXPECT_TRUE(dialog.StopButton()->isEnabled());
+  EXPECT_FALSE(dialog.StartButton()->isEnabled());
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const int done = dialog.Progress()->value();
+  EXPECT_GT(done, 0);
+  EXPECT_LT(done, dialog.Progress()->maximum());
+  dialog.StopButton()->click();
+  EXPECT_FALSE(dialog.Running());
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Progress()->value(), done);
+  EXPECT_EQ(dialog.Results()->rowCount(), 0);
+  EXPECT_TRUE(dialog.Status()->text().startsWith("Stopped"));
+  EXPECT_TRUE(dialog.StartButton()->isEnabled());
+
+  dialog.StartButton()->click();
+  EXPECT_TRUE(dialog.Running());
+  EXPECT_EQ(dialog.Progress()->value(), 0);
+}
+
+TEST(HintsDialog, AHistoryTooShortToTestSaysSo) {
+  const DrawHistory history = EvenHistory(208);
+  HintsDialog dialog(history);
+  EXPECT_FALSE(dialog.Running());
+  EXPECT_FALSE(dialog.StartButton()->isEnabled());
+  EXPECT_NE(dialog.Status()->text().indexOf("more than 208 draws"), -1);
+}
+
+}  // namespace
+}  // namespace lotto::test
