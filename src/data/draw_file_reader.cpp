@@ -391,7 +391,7 @@ DateReading ReadDate(std::string_view text, DateOrder order) {
 }  // namespace
 
 std::string PlainDateText(const CivilDate& date) {
-  const std::size_t month = date.month >= 1 && date.month <= 12 ? date.month : 0;
+  const auto month = static_cast<std::size_t>(date.month >= 1 && date.month <= 12 ? date.month : 0);
   return std::string(kMonthNames[month]) + " " + std::to_string(date.day) + ", " +
          std::to_string(date.year);
 }
@@ -672,7 +672,7 @@ bool DrawFileReader::ReadRow() {
     }
   }
   draw.date = reading.date;
-  for (int j = 0; j < kNumbersPerDraw; ++j) {
+  for (std::size_t j = 0; j < kNumbersPerDraw; ++j) {
     const std::string_view text = FieldText(layout.numberColumns[j]);
     const std::string which = "number " + std::to_string(j + 1);
     const std::optional<int> number = WholeNumber(text);
@@ -681,7 +681,7 @@ bool DrawFileReader::ReadRow() {
       return Fail(lineNumber_,
                   which + " is " + std::to_string(*number) + "; the numbers are 1 to 49");
     }
-    for (int k = 0; k < j; ++k) {
+    for (std::size_t k = 0; k < j; ++k) {
       if (draw.numbers[k] == *number) {
         return Fail(lineNumber_, "the number " + std::to_string(*number) + " appears twice");
       }

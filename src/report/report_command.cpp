@@ -169,9 +169,9 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   }
   HistoryStore& store = *loaded.store;
   if (plan.added.empty()) {
-    environment.out << "No new draws: the " << DrawCount(plan.storedRows) << " of "
-                    << options.importFile << " are all stored in " << store.File().string()
-                    << " already.\n";
+    environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))
+                    << " of " << options.importFile << " are all stored in "
+                    << store.File().string() << " already.\n";
     return kExitSuccess;
   }
   std::vector<Draw> numbers;
@@ -193,7 +193,7 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   if (last != first) environment.out << " to " << last;
   environment.out << ", " << DateSpan(plan.added) << ") into " << store.File().string() << ".\n";
   if (plan.storedRows > 0) {
-    environment.out << DrawCount(plan.storedRows) << " of the file "
+    environment.out << DrawCount(static_cast<std::size_t>(plan.storedRows)) << " of the file "
                     << (plan.storedRows == 1 ? "was" : "were")
                     << " stored already and left as they are.\n";
   }
