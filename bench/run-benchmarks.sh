@@ -18,7 +18,7 @@ doc="$root/docs/performance.md"
 bin="$build/bench"
 analyser="$build/src/lotto-analyzer"
 
-for program in bench_screens bench_store bench_analysis bench_write_history bench_process_probe bench_bare_window; do
+for program in bench_screens bench_store bench_analysis bench_import bench_write_history bench_process_probe bench_bare_window; do
   if [ ! -x "$bin/$program" ]; then
     echo "$bin/$program is missing: cmake --build $build --target bench" >&2
     exit 1
@@ -40,6 +40,8 @@ echo "== saved history"
 "$bin/bench_store" "${benchmark_options[@]}" --benchmark_out="$work/store.json"
 echo "== analyses"
 "$bin/bench_analysis" "${benchmark_options[@]}" --benchmark_out="$work/analysis.json"
+echo "== import"
+"$bin/bench_import" "${benchmark_options[@]}" --benchmark_out="$work/import.json"
 
 # The real program on the offscreen platform, ending right after its first paint: once on the
 # built-in history (no saved file in its data folder) and once on a saved file of a million
@@ -87,9 +89,10 @@ while IFS=$'\t' read -r name time unit problem; do
   case "$unit" in
     ns) factor=0.001 ;; us) factor=1 ;; ms) factor=1000 ;; s) factor=1000000 ;; *) factor=1 ;;
   esac
-  [[ "$name" == Store/* || "$name" == Analysis/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
+  [[ "$name" == Store/* || "$name" == Analysis/* || "$name" == Import/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
   result[$name]="$(awk -v t="$time" -v f="$factor" 'BEGIN { print t * f }')"
-done < <(medians "$work/screens.json"; medians "$work/store.json"; medians "$work/analysis.json")
+done < <(medians "$work/screens.json"; medians "$work/store.json"; medians "$work/analysis.json"
+         medians "$work/import.json")
 
 context() { awk -v key="\"$1\":" '$1 == key { sub(/^[^:]*: */, ""); sub(/,$/, ""); gsub(/"/, ""); print; exit }' "$work/screens.json"; }
 load_average="$(awk -F'[][]' '/"load_avg":/ { n = split($2, v, ","); for (i = 1; i <= n; ++i) printf "%s%.2f", (i > 1 ? ", " : ""), v[i]; exit }' "$work/screens.json")"
@@ -165,6 +168,17 @@ table="$work/results.md"
     echo "| ${history_title[$history]} | $(shown "Store/Load/$history") | $(shown "Store/SaveCorrectedDraw/$history") |" \
          "$(shown "Store/SaveNewDraw/$history") | $goals | $met |"
   done
+  echo
+  echo "#### Import (ms)"
+  echo
+  echo "import --new of a file of 10 000 draws in the export format, from the file to the committed"
+  echo "new saved history; the reader alone on the text of a million draws held in memory."
+  echo
+  echo "| Measure | Time | Goal | |"
+  echo "|---|---:|---|---|"
+  echo "| import --new, 10 000 draws | $(shown Import/NewHistory/10k) | < 500 |" \
+       "$(verdict "${result[Import/NewHistory/10k]:-}" 500) |"
+  echo "| reading 1 000 000 draws | $(shown Import/Read/1M) | — | — |"
   echo
   echo "#### Analyses (ms)"
   echo

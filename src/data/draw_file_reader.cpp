@@ -156,13 +156,27 @@ std::optional<int> WholeNumber(std::string_view text) {
 // ---- Dates ----
 
 struct Token {
-  enum class Kind { Number, Word, Mark } kind;
+  enum class Kind { Number, Word, Mark } kind = Kind::Mark;
   std::string_view text;
 };
 
+// A date has a handful of tokens; more are no date.
+constexpr std::size_t kMaxDateTokens = 16;
+
+struct TokenList {
+  std::array<Token, kMaxDateTokens> items{};
+  std::size_t count = 0;
+
+  bool Add(const Token& token) {
+    if (count == kMaxDateTokens) return false;
+    items[count++] = token;
+    return true;
+  }
+  std::span<const Token> All() const { return std::span<const Token>(items).first(count); }
+};
+
 // Digits, letters and single marks; blanks only separate. Nothing else makes a date.
-std::optional<std::vector<Token>> Tokens(std::string_view text) {
-  std::vector<Token> tokens;
+bool Tokenize(std::string_view text, TokenList& tokens) {
   std::size_t at = 0;
   while (at < text.size()) {
     const char c = text[at];
@@ -179,13 +193,12 @@ std::optional<std::vector<Token>> Tokens(std::string_view text) {
       kind = Token::Kind::Word;
       while (end < text.size() && IsLetter(text[end])) ++end;
     } else if (c == '\0' || std::strchr("-./,:", c) == nullptr) {
-      return std::nullopt;
+      return false;
     }
-    if (tokens.size() == 16) return std::nullopt;
-    tokens.push_back({kind, text.substr(at, end - at)});
+    if (!tokens.Add({kind, text.substr(at, end - at)})) return false;
     at = end;
   }
-  return tokens;
+  return true;
 }
 
 bool IsNumber(const Token& token) { return token.kind == Token::Kind::Number; }
@@ -202,12 +215,13 @@ int NumberValue(const Token& token) {
 // A full English name or its first three letters ("Sep" and "Sept" both), any case; -1 if none.
 template <std::size_t N>
 int NameIndex(const std::array<std::string_view, N>& names, std::string_view word) {
-  std::string lower;
-  for (char c : word) lower += Lower(c);
+  if (word.size() < 3) return -1;
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view name = names[i];
-    if (name.empty()) continue;
-    if (lower == name || (lower.size() >= 3 && name.substr(0, lower.size()) == lower)) {
+    if (word.size() > name.size()) continue;
+    // The names are lower case.
+    if (std::equal(word.begin(), word.end(), name.begin(),
+                   [](char a, char b) { return Lower(a) == b; })) {
       return static_cast<int>(i);
     }
   }
@@ -338,14 +352,15 @@ DateReading ReadDateForm(std::string_view text, std::span<const Token> t, DateOr
     if (IsMark(t[1], '/') || IsMark(t[1], '-')) return SlashDate(text, t[0], t[2], t[4], order);
   }
   // March 1, 1997 / Mar 1 1997 / March 1st, 1997 is not read: a date without such suffixes.
-  std::vector<Token> words;  // the form without its commas, dots and dashes
+  TokenList kept;  // the form without its commas, dots and dashes
   for (const Token& token : t) {
     if (token.kind != Token::Kind::Mark) {
-      words.push_back(token);
+      kept.Add(token);
     } else if (!IsMark(token, ',') && !IsMark(token, '.') && !IsMark(token, '-')) {
       return {};
     }
   }
+  const std::span<const Token> words = kept.All();
   if (words.size() == 3) {
     if (words[0].kind == Token::Kind::Word && IsNumber(words[1]) && IsNumber(words[2])) {
       const int month = NameIndex(kMonths, words[0].text);
@@ -367,9 +382,9 @@ DateReading ReadDateForm(std::string_view text, std::span<const Token> t, DateOr
 // A date field: one of the forms, with or without a weekday (and a comma) in front.
 DateReading ReadDate(std::string_view text, DateOrder order) {
   text = Trimmed(text);
-  const std::optional<std::vector<Token>> tokens = Tokens(text);
-  if (!tokens || tokens->empty()) return {};
-  std::span<const Token> rest(*tokens);
+  TokenList tokens;
+  if (!Tokenize(text, tokens) || tokens.count == 0) return {};
+  std::span<const Token> rest = tokens.All();
   int weekday = -1;
   if (rest.front().kind == Token::Kind::Word) {
     weekday = NameIndex(kWeekdays, rest.front().text);
@@ -674,12 +689,12 @@ bool DrawFileReader::ReadRow() {
   draw.date = reading.date;
   for (std::size_t j = 0; j < kNumbersPerDraw; ++j) {
     const std::string_view text = FieldText(layout.numberColumns[j]);
-    const std::string which = "number " + std::to_string(j + 1);
+    auto which = [j] { return "number " + std::to_string(j + 1); };
     const std::optional<int> number = WholeNumber(text);
-    if (!number) return Fail(lineNumber_, which + " " + Quoted(text) + " is not a whole number");
+    if (!number) return Fail(lineNumber_, which() + " " + Quoted(text) + " is not a whole number");
     if (*number < 1 || *number > kHighestNumber) {
       return Fail(lineNumber_,
-                  which + " is " + std::to_string(*number) + "; the numbers are 1 to 49");
+                  which() + " is " + std::to_string(*number) + "; the numbers are 1 to 49");
     }
     for (std::size_t k = 0; k < j; ++k) {
       if (draw.numbers[k] == *number) {
