@@ -115,7 +115,7 @@ verdict() {
 }
 probe() { awk -v key="$2" -v line="$3" 'NR == line { for (i = 1; i <= NF; ++i) { split($i, kv, "="); if (kv[1] == key) print kv[2] } }' "$1"; }
 
-screens=(Main Frequency Regression Conjunction Overdue Patterns Skipping Random ChartDate
+screens=(Main Frequency Regression Conjunction Overdue Patterns Skipping SkippingWhole Random ChartDate
          FrequencyChart EntryDate DataEntry GraphDate TrendGraph)
 histories=(builtin 10k 1M)
 declare -A history_title=([builtin]="the built-in history (1 017 draws)" [10k]="10 000 draws"

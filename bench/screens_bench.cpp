@@ -4,12 +4,18 @@
 // shaped afresh). Screens are opened the way the user opens them, by commands to the
 // application, so each paint sees the state it would see.
 //
+// Beside them, on each history, the plain scan of its draws that any counting over the whole
+// history is held against.
+//
 // Names: Figures/<screen>/<history>, Paint/Recording/<screen>/<history>,
-// Paint/QtImage/<screen>/<history>, FirstPaint/QtImage/<screen>/<history>.
+// Paint/QtImage/<screen>/<history>, FirstPaint/QtImage/<screen>/<history>,
+// Floor/PlainScan/<history>.
 
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +59,25 @@ Figures CalendarFigures(DateVariant variant) {
     benchmark::DoNotOptimize(ComputeCalendarBlock(
         index, state.history.DateOf(index), DateScreenNumbers(variant, state, SelectionOf(state))));
   };
+}
+
+void SkippingFigures(const AnalyzerState& state) {
+  benchmark::DoNotOptimize(CountGaps(state.history.Archive(), state.selection.TestedNumber,
+                                     PeriodSizeOf(state.selection.SelectedPeriod),
+                                     state.LastArchiveIndex()));
+}
+
+// The floor of any counting over a history: one pass over the draws' bytes, counting each
+// value, with nothing else done per draw.
+void PlainScan(benchmark::State& state, const DrawHistory& history) {
+  const auto& archive = history.Archive();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(archive.data());
+  const std::size_t size = archive.size() * sizeof(Draw);
+  for (auto _ : state) {
+    std::array<int, 256> counts{};
+    for (std::size_t i = 0; i < size; ++i) ++counts[bytes[i]];
+    benchmark::DoNotOptimize(counts.data());
+  }
 }
 
 std::vector<ScreenCase> ScreenCases() {
@@ -107,15 +132,10 @@ std::vector<ScreenCase> ScreenCases() {
                                                       state.selection.TestedNumber,
                                                       state.selection.SelectedDrawIndex));
        }},
-      // The whole history: the longest caption; the gaps are counted over the whole archive in
-      // every period.
-      {"Skipping",
-       {id_SkippingHabit, cm_PeriodLast},
-       [](const AnalyzerState& state) {
-         benchmark::DoNotOptimize(CountGaps(state.history.Archive(), state.selection.TestedNumber,
-                                            PeriodSizeOf(state.selection.SelectedPeriod),
-                                            state.LastArchiveIndex()));
-       }},
+      // The table as it opens, on the latest 208 draws, and on the whole history, with the
+      // longest caption and every draw's gaps counted.
+      {"Skipping", {id_SkippingHabit}, SkippingFigures},
+      {"SkippingWhole", {id_SkippingHabit, cm_PeriodLast}, SkippingFigures},
       {"Random",
        {id_RandomGenerator},
        [](const AnalyzerState& state) {
@@ -204,6 +224,9 @@ int main(int argc, char** argv) {
   const std::vector<lotto::bench::ScreenCase> screens = lotto::bench::ScreenCases();
   for (const auto& history : histories) {
     for (const auto& screen : screens) lotto::bench::RegisterScreen(history, screen);
+    benchmark::RegisterBenchmark(("Floor/PlainScan/" + history.name).c_str(),
+                                 lotto::bench::PlainScan, std::cref(history.history))
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

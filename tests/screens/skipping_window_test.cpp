@@ -77,6 +77,7 @@ TEST(SkippingFigures, GapCountsOfFixtureArchives) {
        208,
        {{9, 1}, {99, 1}}},
       {"gaps reach back before the period", 1017, {700, 900}, 208, {{99, 2}}},
+      {"drawn only before the period: the open gap reaches back to it", 300, {270}, 12, {{29, 1}}},
       {"a last index before the end leaves the later draws out",
        1017,
        {500, 1016},

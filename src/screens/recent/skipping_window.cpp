@@ -141,11 +141,22 @@ SkippingCounts CountGaps(std::span<const Draw> archive, int testedNumber, int pe
   SkippingCounts counts;
   const int lastIndex = std::min(lastArchiveIndex, static_cast<int>(archive.size()) - 1);
   const int firstCounted = FirstCountedIndex(periodSize, lastIndex);
+  const auto holds = [&](int i) {
+    return DrawContains(archive[static_cast<std::size_t>(i)], testedNumber);
+  };
+  // Only the counted draws are walked, after one look back for the appearance before them: a
+  // period of 208 draws costs the same on any history, and a number is seldom long away.
   int afterPrevious = 0;  // the index just after the previous appearance
-  for (int i = 0; i <= lastIndex; ++i) {
+  for (int i = std::min(firstCounted, lastIndex + 1) - 1; i >= 0; --i) {
+    if (holds(i)) {
+      afterPrevious = i + 1;
+      break;
+    }
+  }
+  for (int i = firstCounted; i <= lastIndex; ++i) {
     // Once per draw, so a damaged draw holding the number twice cannot make a negative gap.
-    if (!DrawContains(archive[static_cast<std::size_t>(i)], testedNumber)) continue;
-    if (i >= firstCounted) CountGap(counts, i - afterPrevious);
+    if (!holds(i)) continue;
+    CountGap(counts, i - afterPrevious);
     afterPrevious = i + 1;
   }
   if (afterPrevious <= lastIndex) CountGap(counts, lastIndex + 1 - afterPrevious);
