@@ -361,6 +361,20 @@ Draw DrawAt(sqlite3_stmt* row, int firstColumn) {
   return draw;
 }
 
+// Room for as many draws as the highest index announces, so that a long history is not copied
+// again and again while it grows (nor held twice at its peak). A damaged index only asks for
+// less or more room, never for a wrong archive; past a bound the vector grows as it must.
+void ReserveForDraws(sqlite3* db, std::vector<Draw>& archive) {
+  constexpr sqlite3_int64 kLargestReserve = sqlite3_int64{1} << 24;
+  Statement last(db, kLastIndex);
+  if (!last.Prepared() || last.Step() != SQLITE_ROW ||
+      sqlite3_column_type(last.Get(), 0) != SQLITE_INTEGER) {
+    return;
+  }
+  const sqlite3_int64 count = sqlite3_column_int64(last.Get(), 0) + 1;
+  if (count > 0 && count <= kLargestReserve) archive.reserve(static_cast<std::size_t>(count));
+}
+
 // One pass in index order through one prepared statement, so that a million draws load fast.
 StoreResult<std::vector<Draw>> ReadDraws(sqlite3* db) {
   Statement select(db, kSelectDraws);
@@ -368,6 +382,7 @@ StoreResult<std::vector<Draw>> ReadDraws(sqlite3* db) {
     return Damage("it has no table of draws (" + std::string(sqlite3_errmsg(db)) + ")");
   }
   std::vector<Draw> archive;
+  ReserveForDraws(db, archive);
   while (select.Step() == SQLITE_ROW) {
     const sqlite3_int64 expected = static_cast<sqlite3_int64>(archive.size());
     if (sqlite3_column_type(select.Get(), 0) != SQLITE_INTEGER ||
