@@ -1,32 +1,66 @@
 #include "report/csv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace lotto {
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+namespace {
+
+// One pass over the field: a search for any of the four characters costs one pass each.
+bool NeedsQuotes(std::string_view text) {
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
   }
-  return quoted + "\"";
+  return false;
+}
+
+void AppendField(std::string& text, std::string_view field) {
+  if (!NeedsQuotes(field)) {
+    text += field;
+    return;
+  }
+  text += '"';
+  for (const char c : field) {
+    if (c == '"') text += '"';
+    text += c;
+  }
+  text += '"';
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+  std::string field;
+  AppendField(field, text);
+  return field;
+}
+
+void AppendCsvLine(std::string& text, const CsvRow& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i > 0) text += ',';
+    AppendField(text, row[i]);
+  }
+  text += '\n';
 }
 
 std::string CsvText(const CsvTable& table) {
   std::string text;
-  auto append = [&text](const CsvRow& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) text += ',';
-      text += CsvField(row[i]);
-    }
-    text += '\n';
-  };
-  append(table.header);
-  for (const CsvRow& row : table.rows) append(row);
+  AppendCsvLine(text, table.header);
+  for (const CsvRow& row : table.rows) AppendCsvLine(text, row);
   return text;
+}
+
+CsvTable TableOf(const CsvRows& rows) {
+  CsvTable table{rows.header, {}};
+  table.rows.reserve(static_cast<std::size_t>(std::max(rows.count, 0)));
+  for (int i = 0; i < rows.count; ++i) {
+    CsvRow row;
+    rows.row(i, row);
+    table.rows.push_back(std::move(row));
+  }
+  return table;
 }
 
 std::string DecimalField(double value, int places) {

@@ -40,6 +40,16 @@ int Emit(const ReportEnvironment& environment, const ReportOptions& options,
   return kExitSuccess;
 }
 
+// A long table written as its rows are made.
+int EmitRows(const ReportEnvironment& environment, const ReportOptions& options,
+             const CsvRows& rows) {
+  if (auto problem = WriteRows(options.outputFile, rows, environment.out)) {
+    const std::string where = options.outputFile.empty() ? "the output" : options.outputFile;
+    return Fail(environment, DataError(where + " could not be written: " + *problem));
+  }
+  return kExitSuccess;
+}
+
 int RunChanges(const ReportEnvironment& environment, const ReportOptions& options,
                ReportHistory& loaded) {
   std::vector<ChangeRecord> changes;
@@ -236,11 +246,11 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Trend:
       return Emit(environment, options, TrendTable(history, number, options.from.value_or(0)));
     case Subcommand::Dates:
-      return Emit(
+      return EmitRows(
           environment, options,
-          DatesTable(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
+          DatesRows(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
     case Subcommand::Export:
-      return Emit(environment, options, ExportTable(history));
+      return EmitRows(environment, options, ExportRows(history));
     case Subcommand::Changes:
       return RunChanges(environment, options, loaded);
     case Subcommand::Import:

@@ -1,6 +1,7 @@
 #include "report/report_output.h"
 
 #include <QSaveFile>
+#include <optional>
 
 namespace lotto {
 namespace {
@@ -40,6 +41,49 @@ std::optional<std::string> WriteOutput(const std::string& file, std::string_view
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
   if (!out) return std::string("standard output could not be written");
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteRows(const std::string& file, const CsvRows& rows,
+                                     std::ostream& out) {
+  // Blocks of this size keep the writes few and the memory small.
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  std::optional<QSaveFile> saveFile;
+  if (!file.empty()) {
+    saveFile.emplace(FileName(file));
+    if (!saveFile->open(QIODevice::WriteOnly)) return Failure(*saveFile);
+  }
+  std::string block;
+  block.reserve(kBlock + 256);
+  const auto flush = [&]() -> bool {
+    const auto size = static_cast<qint64>(block.size());
+    if (saveFile) {
+      if (saveFile->write(block.data(), size) != size) return false;
+    } else {
+      out.write(block.data(), static_cast<std::streamsize>(size));
+      if (!out) return false;
+    }
+    block.clear();
+    return true;
+  };
+  const auto failed = [&]() -> std::optional<std::string> {
+    if (saveFile) return Failure(*saveFile);  // the file under its name is left as it was
+    return std::string("standard output could not be written");
+  };
+  AppendCsvLine(block, rows.header);
+  CsvRow row;
+  for (int i = 0; i < rows.count; ++i) {
+    rows.row(i, row);
+    AppendCsvLine(block, row);
+    if (block.size() >= kBlock && !flush()) return failed();
+  }
+  if (!flush()) return failed();
+  if (saveFile) {
+    if (!saveFile->commit()) return Failure(*saveFile);
+    return std::nullopt;
+  }
+  out.flush();
+  if (!out) return failed();
   return std::nullopt;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "report/csv.h"
+
 namespace lotto {
 
 // The error's reason, or nothing when the bytes were written.
@@ -18,5 +20,10 @@ std::optional<std::string> WritePngAtomically(const std::string& file, const QIm
 // The bytes to the stream, or to the file when one is named.
 std::optional<std::string> WriteOutput(const std::string& file, std::string_view bytes,
                                        std::ostream& out);
+
+// The table's lines to the stream, or to the file when one is named (completely or not at
+// all), written a block at a time as its rows are made: the whole text is never held.
+std::optional<std::string> WriteRows(const std::string& file, const CsvRows& rows,
+                                     std::ostream& out);
 
 }  // namespace lotto

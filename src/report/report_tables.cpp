@@ -110,21 +110,31 @@ CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex) {
 }
 
 CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex) {
-  CsvTable table{{"index", "date"}, {}};
-  for (int index = fromIndex; index <= toIndex; ++index) {
-    table.rows.push_back({std::to_string(index), DrawDateField(history, index)});
-  }
-  return table;
+  return TableOf(DatesRows(history, fromIndex, toIndex));
 }
 
-CsvTable ExportTable(const DrawHistory& history) {
-  CsvTable table{ExportHeader(), {}};
-  for (int index = 0; index < history.TotalDraws(); ++index) {
-    CsvRow row{std::to_string(index), DrawDateField(history, index)};
-    for (auto value : history.ArchiveDraw(index)) row.push_back(std::to_string(value));
-    table.rows.push_back(std::move(row));
-  }
-  return table;
+CsvTable ExportTable(const DrawHistory& history) { return TableOf(ExportRows(history)); }
+
+CsvRows DatesRows(const DrawHistory& history, int fromIndex, int toIndex) {
+  const int count = toIndex >= fromIndex ? toIndex - fromIndex + 1 : 0;
+  return {{"index", "date"}, count, [&history, fromIndex](int i, CsvRow& row) {
+            const int index = fromIndex + i;
+            row.resize(2);
+            row[0] = std::to_string(index);
+            row[1] = DrawDateField(history, index);
+          }};
+}
+
+CsvRows ExportRows(const DrawHistory& history) {
+  return {ExportHeader(), history.TotalDraws(), [&history](int index, CsvRow& row) {
+            row.resize(2 + kNumbersPerDraw);
+            row[0] = std::to_string(index);
+            row[1] = DrawDateField(history, index);
+            const Draw& draw = history.ArchiveDraw(index);
+            for (int slot = 0; slot < kNumbersPerDraw; ++slot) {
+              row[static_cast<std::size_t>(2 + slot)] = std::to_string(draw[slot]);
+            }
+          }};
 }
 
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes) {

@@ -32,6 +32,10 @@ CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex);
 // Indices from..to, each with the history's date; to may be the next draw.
 CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
 CsvTable ExportTable(const DrawHistory& history);
+// The same two a row at a time, for writing as they are made: a long history's table as
+// strings would take many times the history's own memory. The history must outlive them.
+CsvRows DatesRows(const DrawHistory& history, int fromIndex, int toIndex);
+CsvRows ExportRows(const DrawHistory& history);
 // The change log, the numbers as space-separated lists; "old" empty for a draw added.
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
 

@@ -13,6 +13,7 @@
 #include "report/csv.h"
 #include "report/report_tables.h"
 #include "report_run.h"
+#include "support/fixtures.h"
 
 namespace lotto::test {
 namespace {
@@ -389,6 +390,56 @@ TEST_F(SavedHistory, AnUnusableHistoryIsADataError) {
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
   EXPECT_EQ(ReadBytes(spoiled), bytes);
+}
+
+// A history of many blocks of output is written as it is made: on standard output and into a
+// file, every line once, in order, the same as the whole table; a file that cannot be made
+// leaves nothing behind and says so.
+TEST(ReportExportLong, ALongHistoryIsWrittenWholeAsItIsMade) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const fs::path file = fs::path(folder.path().toStdString()) / "long.sqlite";
+  const DrawHistory even = EvenHistory(5000);
+  {
+    HistoryStore store(file);
+    ASSERT_TRUE(store.Load());
+    const DrawHistory earlier = HistoryOf({even.Archive().begin(), even.Archive().end() - 1});
+    ASSERT_TRUE(store.SaveDraw(earlier, 4999, even.ArchiveDraw(4999)));
+  }
+  HistoryStore store(file);
+  auto loaded = store.Load();
+  ASSERT_TRUE(loaded && loaded.Value());
+  const DrawHistory& history = *loaded.Value();
+  ASSERT_EQ(history.Archive(), even.Archive());
+  const std::string whole = CsvText(ExportTable(history));
+  ASSERT_GT(whole.size(), 3u << 16);  // several blocks
+  const ReportRun out = RunInProcess({"export", "--history", file.string()});
+  ASSERT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(out.out, whole);
+  const auto lines = Lines(out.out);
+  ASSERT_EQ(lines.size(), 5001u);
+  EXPECT_EQ(lines[5000].substr(0, 5), "4999,");
+
+  const fs::path csv = file.parent_path() / "all.csv";
+  WriteBytes(csv, "what was there before\n");
+  const ReportRun written =
+      RunInProcess({"export", "--history", file.string(), "-o", csv.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(written.out, "");
+  EXPECT_EQ(ReadBytes(csv), whole);
+
+  const ReportRun dates =
+      RunInProcess({"dates", "--history", file.string(), "--from", "10", "-o", csv.string()});
+  ASSERT_EQ(dates.exitCode, 0) << dates.err;
+  EXPECT_EQ(ReadBytes(csv), CsvText(DatesTable(history, 10, 5000)));
+
+  const fs::path nowhere = file.parent_path() / "no" / "all.csv";
+  const ReportRun failed =
+      RunInProcess({"export", "--history", file.string(), "-o", nowhere.string()});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find(nowhere.string() + " could not be written"), std::string::npos)
+      << failed.err;
+  EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 }
 
 }  // namespace
