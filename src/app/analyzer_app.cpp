@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/command_table.h"
+#include "app/desktop_actions.h"
 #include "app/screen_registry.h"
 
 namespace lotto {
@@ -28,6 +29,9 @@ void TAnalyzerApp::Command(int id) {
   if (windows_.empty()) return;
   TMainWindow& top = TopWindow();
   if (top.OwnCommand(id)) return;
+  if (desktopActions_ != nullptr && &top == &MainWindow() && desktopActions_->RunCommand(id)) {
+    return;
+  }
   HandleSharedCommand(*this, top, id);
 }
 
@@ -67,5 +71,17 @@ void TAnalyzerApp::EndProgram() {
 }
 
 void TAnalyzerApp::HistoryChanged() { state_.twoYearWindow = BuildTwoYearWindow(state_.history); }
+
+bool TAnalyzerApp::ReplaceHistory(DrawHistory history) {
+  if (state_.selection.ScreenState != ss_Main || windows_.size() > 1) return false;
+  state_.history = std::move(history);
+  HistoryChanged();
+  state_.selection.SelectedDrawIndex = 0;
+  state_.selection.SelectedWindowRow = 0;
+  state_.selection.SelectedDateText.clear();
+  state_.selection.ChartEndText.clear();
+  if (Started()) MainWindow().Invalidate({0, 0, kClientWidth, kClientHeight});
+  return true;
+}
 
 }  // namespace lotto

@@ -15,6 +15,7 @@
 
 namespace lotto {
 
+class DesktopActions;
 class HistoryStore;
 
 // Makes the screen window of a state over its owner, or nullptr while it is not built.
@@ -43,6 +44,9 @@ class TAnalyzerApp : public HostEvents {
   HistoryStore* Store() { return store_; }
   void SetStore(HistoryStore* store) { store_ = store; }
 
+  // The main-menu commands carried out by desktop dialogs; none by default.
+  void SetDesktopActions(DesktopActions* actions) { desktopActions_ = actions; }
+
   // HostEvents: from the user, to the top window.
   void Command(int id) override;
   void LeftButtonDown(int x, int y) override;
@@ -60,6 +64,10 @@ class TAnalyzerApp : public HostEvents {
 
   // The state, the two-year window and the bounds derived from the history changed.
   void HistoryChanged();
+  // Makes another history the one every screen works on, from the main window (false, and
+  // nothing changed, while a screen is open): the two-year window, the periods and the date
+  // bounds follow from it, and the selections that name a draw start again from it.
+  bool ReplaceHistory(DrawHistory history);
 
  private:
   Host& host_;
@@ -67,6 +75,7 @@ class TAnalyzerApp : public HostEvents {
   AnalyzerState state_;
   std::vector<std::unique_ptr<TMainWindow>> windows_;
   HistoryStore* store_ = nullptr;
+  DesktopActions* desktopActions_ = nullptr;
   bool running_ = false;
 };
 

@@ -62,6 +62,11 @@ enum CommandId : int {
   cm_HelpEntry = 1152,
   cm_HelpGraphDate = 1161,
   cm_HelpGraph = 1162,
+  // The main window's "File" pop-up, carried out by the desktop layer. Ids from 2000 up belong
+  // to such pop-ups, a hundred to each.
+  cm_OpenDrawsFromFile = 2001,
+  cm_ExportDraws = 2002,
+  cm_UseBuiltinDraws = 2003,
   cm_RefreshCalendar = 11115,
   cm_RefreshPatterns = 11116,
   cm_RefreshSkipping = 11117,

@@ -14,17 +14,22 @@
 namespace lotto {
 namespace {
 
-// The main-menu items grayed while a screen opened from the main window is up: these, and the
-// Help item of every screen the main window opens.
-constexpr std::array<int, 1> kMainMenuOwnItems{cm_About};
-
-std::vector<int> MainMenuItems() {
-  std::vector<int> items(kMainMenuOwnItems.begin(), kMainMenuOwnItems.end());
-  for (const ScreenRow& row : kScreenRegistry) {
-    if (row.mainMenuHelp.command != 0) items.push_back(row.mainMenuHelp.command);
-  }
-  return items;
+void AddItemIds(const MenuItem& item, std::vector<int>& ids) {
+  if (item.id != 0) ids.push_back(item.id);
+  for (const MenuItem& inner : item.items) AddItemIds(inner, ids);
 }
+
+// The main-menu items grayed while a screen opened from the main window is up: every item of the
+// main window's menu, that is About, the Help item of every screen the main window opens, and
+// the pop-ups of desktop dialogs (File and those after it).
+std::vector<int> MainMenuItems(TAnalyzerApp& app) {
+  std::vector<int> ids;
+  if (const MenuTemplate* menu = app.MainWindow().GetMenu().Template()) {
+    for (const MenuItem& popup : menu->popups) AddItemIds(popup, ids);
+  }
+  return ids;
+}
+
 constexpr std::array<int, 8> kGoItems{cm_Back100,    cm_Back200,    cm_Back500,    cm_Back1000,
                                       cm_Forward100, cm_Forward200, cm_Forward500, cm_Forward1000};
 
@@ -57,14 +62,14 @@ void OpenFromMainWindow(TAnalyzerApp& app, const ScreenRow& screen) {
   SelectionState& selection = app.State().selection;
   if (selection.ScreenState != ss_Main) return;
   TMainWindow& main = app.MainWindow();
-  SetItems(app, main, MainMenuItems(), false);
-  if (!app.OpenScreen(screen.state, main)) SetItems(app, main, MainMenuItems(), true);
+  SetItems(app, main, MainMenuItems(app), false);
+  if (!app.OpenScreen(screen.state, main)) SetItems(app, main, MainMenuItems(app), true);
 }
 
 void ExitFirstLevelScreen(TAnalyzerApp& app) {
   SelectionState& selection = app.State().selection;
   if (!IsFirstLevelScreen(selection.ScreenState)) return;
-  SetItems(app, app.MainWindow(), MainMenuItems(), true);
+  SetItems(app, app.MainWindow(), MainMenuItems(app), true);
   selection.ScreenState = ss_Main;
   app.CloseTopWindow();
 }

@@ -68,10 +68,18 @@ MenuItem TimePeriod() {
                                MenuItem{"Since November 5, 1983", cm_PeriodFirst + 5, {}}});
 }
 
+// The pop-ups of the main window that open desktop dialogs: the history's files.
+MenuItem FilePopup() {
+  return Popup("File", {MenuItem{"Open Draws from File...", cm_OpenDrawsFromFile, {}},
+                        MenuItem{"Export Draws...", cm_ExportDraws, {}},
+                        MenuItem{"Use the Built-in Draws", cm_UseBuiltinDraws, {}}});
+}
+
 MenuTemplate MainMenu() {
   return MenuTemplate{
       "MENUM",
-      {Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", cm_About, {}}}),
+      {FilePopup(),
+       Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", cm_About, {}}}),
        Popup("Help", {MenuItem{"Frequency Analyzer Help", cm_HelpFrequency, {}},
                       MenuItem{"Regression Analyzer Help", cm_HelpRegression, {}},
                       MenuItem{"Conjunction Analyzer Help", cm_HelpConjunction, {}},

@@ -53,7 +53,11 @@ ExpectedPopup DrawSteps(std::string_view title, int firstId) {
 const std::vector<ExpectedMenu>& ExpectedMenus() {
   static const std::vector<ExpectedMenu> menus = {
       {"MENUM",
-       {{"About", {{"About Varnholt 'Lotto 6/49' Analyzer", cm_About}}},
+       {{"File",
+         {{"Open Draws from File...", cm_OpenDrawsFromFile},
+          {"Export Draws...", cm_ExportDraws},
+          {"Use the Built-in Draws", cm_UseBuiltinDraws}}},
+        {"About", {{"About Varnholt 'Lotto 6/49' Analyzer", cm_About}}},
         {"Help",
          {{"Frequency Analyzer Help", cm_HelpFrequency},
           {"Regression Analyzer Help", cm_HelpRegression},
