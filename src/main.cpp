@@ -13,6 +13,8 @@
 
 #include "app/analyzer_app.h"
 #include "data/history_store.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/file_commands.h"
 #include "platform/qt/instance_lock.h"
 #include "platform/qt/program_command_line.h"
 #include "platform/qt/qt_host.h"
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);
   host.SetEvents(&app);
+  lotto::DesktopShell desktop(app, host.FrameWidget());
+  lotto::AddFileCommands(desktop);
+  app.SetDesktopActions(&desktop);
   QuitAfterFirstPaint quitAfterFirstPaint;
   if (qEnvironmentVariableIsSet("LOTTO_QUIT_AFTER_FIRST_PAINT")) {
     host.ClientWidget()->installEventFilter(&quitAfterFirstPaint);

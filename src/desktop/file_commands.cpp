@@ -1,0 +1,258 @@
+#include "desktop/file_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "app/analyzer_app.h"
+#include "app/command_ids.h"
+#include "data/builtin_history.h"
+#include "data/draw_calendar.h"
+#include "data/history_store.h"
+#include "desktop/desktop_shell.h"
+#include "platform/qt/question.h"
+#include "report/csv.h"
+#include "report/report_tables.h"
+
+namespace lotto {
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::filesystem::path PathOf(const QString& name) {
+  if (name.isEmpty()) return {};
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString NameOf(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+std::string DrawsText(int count) {
+  return std::to_string(count) + (count == 1 ? " draw" : " draws");
+}
+
+// "1017 draws, from Saturday November  5, 1983 to Wednesday February 26, 1997"
+std::string SpanText(const DrawHistory& history) {
+  const int total = history.TotalDraws();
+  if (total == 0) return "no draws";
+  return DrawsText(total) + ", from " + DrawDateText(history.DateOf(0)) + " to " +
+         DrawDateText(history.DateOf(total - 1));
+}
+
+std::string ListText(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// The saved file is kept aside only when there is one.
+bool HasSavedFile(TAnalyzerApp& app) {
+  std::error_code error;
+  return app.Store() != nullptr && !app.Store()->File().empty() &&
+         std::filesystem::exists(app.Store()->File(), error);
+}
+
+bool IsBuiltin(const DrawHistory& history) {
+  const DrawHistory builtin = BuiltinHistory();
+  if (history.TotalDraws() != builtin.TotalDraws() || history.Archive() != builtin.Archive()) {
+    return false;
+  }
+  for (int i = 0; i < builtin.TotalDraws(); ++i) {
+    if (history.DateOf(i) != builtin.DateOf(i)) return false;
+  }
+  return true;
+}
+
+// Day first, month first, or cancelled.
+std::optional<DateOrder> AskDateOrder(const DesktopShell& shell, const std::filesystem::path& file,
+                                      const DrawFileError& error) {
+  QMessageBox box(QMessageBox::Question, Text(kDateOrderCaption),
+                  Text("The dates in\n" + file.string() + "\nare written with slashes, and " +
+                       DrawFileErrorText(error) +
+                       ".\n\nAre they written with the day first or the month first?"),
+                  QMessageBox::NoButton, shell.DialogParent());
+  QPushButton* dayFirst = box.addButton(Text(kDayFirstButton), QMessageBox::AcceptRole);
+  QPushButton* monthFirst = box.addButton(Text(kMonthFirstButton), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(Text(kCancelButton), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == dayFirst) return DateOrder::DayFirst;
+  if (box.clickedButton() == monthFirst) return DateOrder::MonthFirst;
+  return std::nullopt;
+}
+
+DrawFileResult ReadDrawFile(const std::filesystem::path& file, DateOrder order) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    const std::error_code reason(errno, std::generic_category());
+    return DrawFileError{0, "the file could not be opened (" + reason.message() + ")"};
+  }
+  return ReadDrawStream(in, DrawFileOptions{order});
+}
+
+// The file's draws, or nothing after the reason was shown (or the user cancelled).
+std::optional<DrawFile> ReadWithOrder(const DesktopShell& shell,
+                                      const std::filesystem::path& file) {
+  DrawFileResult result = ReadDrawFile(file, DateOrder::Unknown);
+  if (const auto* error = std::get_if<DrawFileError>(&result); error && error->needsDateOrder) {
+    const std::optional<DateOrder> order = AskDateOrder(shell, file, *error);
+    if (!order) return std::nullopt;
+    result = ReadDrawFile(file, *order);
+  }
+  std::optional<DrawFileError> fault;
+  if (const auto* error = std::get_if<DrawFileError>(&result)) {
+    fault = *error;
+  } else {
+    fault = CheckNewHistorySize(std::get<DrawFile>(result));
+  }
+  if (fault) {
+    shell.Warn(kDrawsNotOpenedCaption, "The draws in\n" + file.string() + "\ncannot be used: " +
+                                           DrawFileErrorText(*fault) + ".\n\nNothing was changed.");
+    return std::nullopt;
+  }
+  return std::get<DrawFile>(std::move(result));
+}
+
+// Saves the new history (keeping the saved file aside), then makes it the program's; says what
+// became of it either way.
+void Replace(DesktopShell& shell, DrawHistory next, const std::string& what) {
+  TAnalyzerApp& app = shell.App();
+  HistoryStore* store = app.Store();
+  if (store == nullptr) {
+    app.ReplaceHistory(std::move(next));
+    shell.Inform(kDrawsReplacedCaption,
+                 what +
+                     " are now the program's draws, for this run: no place to keep saved "
+                     "draws is known.");
+    return;
+  }
+  auto started = store->StartNewHistory(next);
+  if (!started && !ChangeIsInFile(started.Error())) {
+    shell.Warn(kDrawsNotReplacedCaption, "No new saved history could be started in\n" +
+                                             store->File().string() +
+                                             "\nReason: " + started.Error().reason +
+                                             ".\n\nNothing was changed: the program works on "
+                                             "the draws it had.");
+    return;
+  }
+  app.ReplaceHistory(std::move(next));
+  if (!started) {
+    shell.Warn(kDrawsReplacedCaption, what + " are now the program's draws, saved in\n" +
+                                          store->File().string() + "\n\nBut " +
+                                          started.Error().reason + ".");
+    return;
+  }
+  shell.Inform(kDrawsReplacedCaption, what + " are now the program's draws.\n\n" +
+                                          NewHistoryMessage(started.Value(), store->File()));
+}
+
+void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
+  const std::filesystem::path file = choosers.drawFileToOpen(shell.DialogParent());
+  if (file.empty()) return;
+  std::optional<DrawFile> draws = ReadWithOrder(shell, file);
+  if (!draws) return;
+  TAnalyzerApp& app = shell.App();
+  DrawHistory next = DrawHistory::FromDatedDraws(draws->draws);
+  const Replacement replacement{app.State().history, next, file, HasSavedFile(app),
+                                app.Store() != nullptr};
+  if (!AskQuestion(shell.DialogParent(), kOpenDrawsCaption,
+                   ReplacementQuestion(replacement, &*draws), kReplaceButton, kCancelButton)) {
+    return;
+  }
+  const std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
+  Replace(shell, std::move(next), what);
+}
+
+void UseBuiltinDraws(DesktopShell& shell) {
+  TAnalyzerApp& app = shell.App();
+  const bool hasSavedFile = HasSavedFile(app);
+  if (!hasSavedFile && IsBuiltin(app.State().history)) {
+    shell.Inform(kUseBuiltinCaption, "The program already works on the built-in draws.");
+    return;
+  }
+  DrawHistory next = BuiltinHistory();
+  const Replacement replacement{
+      app.State().history, next, {}, hasSavedFile, app.Store() != nullptr};
+  if (!AskQuestion(shell.DialogParent(), kUseBuiltinCaption, ReplacementQuestion(replacement),
+                   kReplaceButton, kCancelButton)) {
+    return;
+  }
+  Replace(shell, std::move(next), "The built-in draws");
+}
+
+void ExportDraws(DesktopShell& shell, const FileChoosers& choosers) {
+  const std::filesystem::path file = choosers.exportFile(shell.DialogParent());
+  if (file.empty()) return;
+  const std::string text = CsvText(ExportTable(shell.App().State().history));
+  // A complete write or none: the file under that name is replaced only by the finished one.
+  QSaveFile out(NameOf(file));
+  const bool written = out.open(QIODevice::WriteOnly) &&
+                       out.write(text.data(), static_cast<qint64>(text.size())) ==
+                           static_cast<qint64>(text.size()) &&
+                       out.commit();
+  if (!written) {
+    shell.Warn(kDrawsNotExportedCaption, "The draws could not be written to\n" + file.string() +
+                                             "\nReason: " + out.errorString().toStdString() + ".");
+  }
+}
+
+}  // namespace
+
+std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* file) {
+  std::string text =
+      replacement.source.empty()
+          ? "The built-in " + SpanText(replacement.next) + ", "
+          : "The " + SpanText(replacement.next) + ", in\n" + replacement.source.string() + "\n";
+  text += "will replace the current " + SpanText(replacement.current) + ".";
+  if (file != nullptr && !file->leftOutColumns.empty()) {
+    text += "\n\nLeft out of the file: " + ListText(file->leftOutColumns) + ".";
+  }
+  if (!replacement.saved) {
+    text += "\n\nNo place to keep saved draws is known: the new draws last for this run only.";
+  } else if (replacement.keepsSavedFileAside) {
+    text +=
+        "\n\nThe current saved draws are kept aside under a new name in the same folder, with "
+        "their change log.";
+  } else {
+    text += "\n\nThere is no saved file of the current draws to keep aside.";
+  }
+  return text;
+}
+
+FileChoosers SystemFileChoosers() {
+  return {
+      [](QWidget* parent) {
+        return PathOf(QFileDialog::getOpenFileName(
+            parent, Text(kOpenDrawsCaption), QDir::homePath(),
+            QStringLiteral("Draw files (*.csv *.txt *.tsv);;All files (*)")));
+      },
+      [](QWidget* parent) {
+        return PathOf(QFileDialog::getSaveFileName(
+            parent, Text(kExportCaption), QDir::home().filePath(QStringLiteral("draws.csv")),
+            QStringLiteral("CSV files (*.csv);;All files (*)")));
+      },
+  };
+}
+
+void AddFileCommands(DesktopShell& shell, FileChoosers choosers) {
+  shell.AddCommand(cm_OpenDrawsFromFile,
+                   [&shell, choosers] { OpenDrawsFromFile(shell, choosers); });
+  shell.AddCommand(cm_ExportDraws, [&shell, choosers] { ExportDraws(shell, choosers); });
+  shell.AddCommand(cm_UseBuiltinDraws, [&shell] { UseBuiltinDraws(shell); });
+}
+
+}  // namespace lotto

@@ -1,0 +1,58 @@
+#pragma once
+// The main window's "File" pop-up: "Open Draws from File..." makes the draws of a file as
+// lotteries publish them the program's history, "Export Draws..." writes the history in the
+// export format, and "Use the Built-in Draws" goes back to the draws that come with the
+// program. A history is replaced only after the user confirms it, and the saved file it
+// replaces is kept aside under a new name; any fault leaves everything as it was and says why.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/draw_file_reader.h"
+#include "data/draw_history.h"
+
+class QWidget;
+
+namespace lotto {
+
+class DesktopShell;
+
+// How the pop-up asks for a file: an empty path is a cancelled dialog. Tests give their own in
+// place of the file dialogs.
+struct FileChoosers {
+  std::function<std::filesystem::path(QWidget* parent)> drawFileToOpen;
+  std::function<std::filesystem::path(QWidget* parent)> exportFile;
+};
+
+// The desktop's file dialogs, starting in the user's home folder.
+FileChoosers SystemFileChoosers();
+
+void AddFileCommands(DesktopShell& shell, FileChoosers choosers = SystemFileChoosers());
+
+// What the confirmation says before a history is replaced: how many draws from which date to
+// which, what they replace, and what becomes of the saved file. `source` names the file the
+// draws come from, or is empty for the built-in draws.
+struct Replacement {
+  const DrawHistory& current;
+  const DrawHistory& next;
+  std::filesystem::path source;
+  bool keepsSavedFileAside = false;
+  bool saved = true;  // false: there is no place to save, the draws last for this run
+};
+std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* file = nullptr);
+
+inline constexpr const char* kOpenDrawsCaption = "Open Draws from File";
+inline constexpr const char* kUseBuiltinCaption = "Use the Built-in Draws";
+inline constexpr const char* kReplaceButton = "Replace the Draws";
+inline constexpr const char* kCancelButton = "Cancel";
+inline constexpr const char* kDrawsNotOpenedCaption = "Draws Not Opened";
+inline constexpr const char* kDrawsNotReplacedCaption = "Draws Not Replaced";
+inline constexpr const char* kDrawsReplacedCaption = "Draws Replaced";
+inline constexpr const char* kDateOrderCaption = "Order of Day and Month";
+inline constexpr const char* kDayFirstButton = "Day First (31/12/1997)";
+inline constexpr const char* kMonthFirstButton = "Month First (12/31/1997)";
+inline constexpr const char* kExportCaption = "Export Draws";
+inline constexpr const char* kDrawsNotExportedCaption = "Draws Not Exported";
+
+}  // namespace lotto

@@ -1,0 +1,351 @@
+// The main window's File pop-up on real Qt widgets: a file of published draws opened through
+// it (the file dialog bypassed, the message boxes answered as a user would), the history it
+// replaces kept aside, faults that change nothing, export, and the built-in draws again.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "data/builtin_history.h"
+#include "data/draw_calendar.h"
+#include "data/history_store.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/file_commands.h"
+#include "support/fixtures.h"
+#include "support/qt_app.h"
+
+namespace lotto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the message boxes as they open, in turn, with the button of the given text, and
+// keeps what each one said.
+class BoxAnswers {
+ public:
+  struct Seen {
+    std::string caption;
+    std::string text;
+  };
+
+  explicit BoxAnswers(std::vector<std::string> buttons) : buttons_(std::move(buttons)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOpenBox(); });
+    timer_.start(5);
+  }
+
+  std::vector<Seen> seen;
+
+ private:
+  void AnswerOpenBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+    const std::string wanted = next_ < buttons_.size() ? buttons_[next_++] : "";
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().remove('&').toStdString() == wanted) {
+        button->click();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button \"" << wanted << "\" in the box \"" << seen.back().caption << "\"";
+    box->reject();
+  }
+
+  std::vector<std::string> buttons_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+};
+
+// The program with its File pop-up, its store in a temporary data folder and the file dialogs
+// replaced by the paths the test chooses.
+struct Program {
+  explicit Program(DrawHistory history, bool withStore = true)
+      : qt(std::move(history)),
+        store(HistoryFileIn(DataFolder())),
+        shell(qt.App(), qt.Host().FrameWidget()) {
+    if (withStore) qt.App().SetStore(&store);
+    AddFileCommands(shell,
+                    {[this](QWidget*) { return toOpen; }, [this](QWidget*) { return toExport; }});
+    qt.App().SetDesktopActions(&shell);
+  }
+
+  fs::path DataFolder() const { return fs::path(folder.path().toStdString()) / "data"; }
+  fs::path Path(const std::string& name) const {
+    return fs::path(folder.path().toStdString()) / name;
+  }
+  // The files of saved draws in the data folder: the saved file and those kept aside.
+  std::vector<std::string> SavedFiles() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(DataFolder(), error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(kHistoryFileName, 0) == 0 && name.find("-journal") == std::string::npos) {
+        names.push_back(name);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  QTemporaryDir folder;
+  QtApp qt;
+  HistoryStore store;
+  DesktopShell shell;
+  fs::path toOpen;
+  fs::path toExport;
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Weekly draws on Saturdays from January 1, 1955, as a lottery publishes them: semicolons,
+// a header in its own language, day.month.year, newest first, and a bonus number.
+std::string PublishedDraws(int count) {
+  const std::vector<CivilDate> dates = DrawDays({1955, 1, 1}, count, {6});
+  const DrawHistory numbers = EvenHistory(count);
+  std::ostringstream text;
+  text << "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\r\n";
+  for (int i = count - 1; i >= 0; --i) {
+    const CivilDate& date = dates[static_cast<std::size_t>(i)];
+    text << (date.day < 10 ? "0" : "") << date.day << '.' << (date.month < 10 ? "0" : "")
+         << date.month << '.' << date.year;
+    for (int n : numbers.ArchiveDraw(i)) text << ';' << n;
+    text << ';' << i % 10 << "\r\n";
+  }
+  return text.str();
+}
+
+// The text with one field of one line (both counted from 1) replaced.
+std::string WithField(std::string text, int line, int field, const std::string& value) {
+  std::size_t start = 0;
+  for (int i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  for (int i = 1; i < field; ++i) start = text.find(';', start) + 1;
+  const std::size_t end = text.find_first_of(";\r\n", start);
+  return text.replace(start, end - start, value);
+}
+
+constexpr const char* kOk = "OK";
+
+TEST(FileMenu, OpensPublishedDrawsAndTheDateScreensShowTheirDates) {
+  Program program(BuiltinHistory());
+  ASSERT_TRUE(program.store.StartNewHistory(BuiltinHistory()));  // a saved file to keep aside
+  program.toOpen = program.Path("lotto.csv");
+  WriteFile(program.toOpen, PublishedDraws(260));
+
+  BoxAnswers answers({kReplaceButton, kOk});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  ASSERT_EQ(answers.seen.size(), 2u);
+  EXPECT_EQ(answers.seen[0].caption, "Open Draws from File");
+  EXPECT_EQ(answers.seen[0].text,
+            "The 260 draws, from Saturday January  1, 1955 to Saturday December 19, 1959, in\n" +
+                program.toOpen.string() +
+                "\nwill replace the current 1017 draws, from Saturday November  5, 1983 to "
+                "Wednesday February 26, 1997.\n\nLeft out of the file: Superzahl.\n\nThe current "
+                "saved draws are kept aside under a new name in the same folder, with their "
+                "change log.");
+  EXPECT_EQ(answers.seen[1].caption, "Draws Replaced");
+  EXPECT_NE(answers.seen[1].text.find("kept as"), std::string::npos) << answers.seen[1].text;
+
+  const DrawHistory& history = program.qt.App().State().history;
+  ASSERT_EQ(history.TotalDraws(), 260);
+  EXPECT_EQ(history.ArchiveDraw(0), (Draw{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(program.SavedFiles().size(), 2u);  // the new saved file and the one kept aside
+
+  // The chart's date screen opens on the file's latest draw and goes back to its first.
+  ASSERT_TRUE(program.qt.Press(id_FrequencyChart));
+  EXPECT_EQ(program.qt.Selection().SelectedDateText, "Saturday December 19, 1959");
+  const QImage latest = program.qt.Grab();
+  ASSERT_TRUE(program.qt.Press(id_FirstDraw));
+  EXPECT_EQ(program.qt.Selection().SelectedDateText, "Saturday January  1, 1955");
+  const QImage first = program.qt.Grab();
+  SaveScreenshot(first, "file-menu-chart-date-1955");
+
+  // The same pictures as a program started on those draws shows.
+  QtApp started(DatedHistory(DrawDays({1955, 1, 1}, 260, {6})));
+  ASSERT_TRUE(started.Press(id_FrequencyChart));
+  EXPECT_EQ(started.Grab(), latest);
+  ASSERT_TRUE(started.Press(id_FirstDraw));
+  EXPECT_EQ(started.Grab(), first);
+  QtApp builtin(BuiltinHistory());
+  ASSERT_TRUE(builtin.Press(id_FrequencyChart));
+  EXPECT_NE(builtin.Grab(), latest);
+}
+
+TEST(FileMenu, FilesThatCannotBeUsedChangeNothing) {
+  struct Row {
+    const char* name;
+    std::string text;  // empty: no such file
+    std::string says;
+  };
+  const Row rows[] = {
+      {"too few draws", PublishedDraws(100), "the file holds 100 draws; a new history needs"},
+      {"a number out of range", WithField(PublishedDraws(210), 5, 4, "60"), "line 5: "},
+      {"a date that is not a day", WithField(PublishedDraws(210), 7, 1, "31.02.1958"), "line 7: "},
+      {"no such file", "", "could not be opened"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program program(BuiltinHistory());
+    program.toOpen = program.Path("draws.csv");
+    if (!row.text.empty()) WriteFile(program.toOpen, row.text);
+    BoxAnswers answers({kOk});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Draws Not Opened");
+    EXPECT_NE(answers.seen[0].text.find(row.says), std::string::npos) << answers.seen[0].text;
+    EXPECT_NE(answers.seen[0].text.find("Nothing was changed."), std::string::npos);
+    EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
+    EXPECT_TRUE(program.SavedFiles().empty());
+  }
+}
+
+TEST(FileMenu, CancellingChangesNothing) {
+  Program program(BuiltinHistory());
+  {
+    BoxAnswers none({});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));  // the file dialog cancelled
+    EXPECT_TRUE(none.seen.empty());
+  }
+  program.toOpen = program.Path("lotto.csv");
+  WriteFile(program.toOpen, PublishedDraws(300));
+  BoxAnswers answers({kCancelButton});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  ASSERT_EQ(answers.seen.size(), 1u);
+  EXPECT_NE(answers.seen[0].text.find("There is no saved file of the current draws"),
+            std::string::npos)
+      << answers.seen[0].text;
+  EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
+  EXPECT_TRUE(program.SavedFiles().empty());
+}
+
+TEST(FileMenu, DatesWithSlashesAskWhetherTheDayOrTheMonthComesFirst) {
+  std::string text = "date,n1,n2,n3,n4,n5,n6\n";
+  const std::vector<CivilDate> dates = DrawDays({1990, 1, 3}, 210, {3});
+  for (const CivilDate& date : dates) {
+    text += std::to_string(date.day) + "/" + std::to_string(date.month) + "/" +
+            std::to_string(date.year) + ",1,2,3,4,5,6\n";
+  }
+  // Read month first, 17/1/1990 is no day: that file cannot be used.
+  struct Row {
+    const char* answer;
+    bool opened;
+  };
+  const Row rows[] = {{kDayFirstButton, true}, {kMonthFirstButton, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    Program program(BuiltinHistory(), false);
+    program.toOpen = program.Path("slashes.csv");
+    WriteFile(program.toOpen, text);
+    BoxAnswers answers({row.answer, row.opened ? kReplaceButton : kOk, kOk});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+    ASSERT_EQ(answers.seen.size(), row.opened ? 3u : 2u);
+    EXPECT_EQ(answers.seen[0].caption, "Order of Day and Month");
+    EXPECT_NE(answers.seen[0].text.find("line 2"), std::string::npos) << answers.seen[0].text;
+    const DrawHistory& history = program.qt.App().State().history;
+    if (row.opened) {
+      EXPECT_EQ(history.DateOf(0), (CivilDate{1990, 1, 3}));
+      EXPECT_EQ(history.DateOf(209), dates.back());
+      EXPECT_NE(answers.seen[1].text.find("No place to keep saved draws is known"),
+                std::string::npos);
+      EXPECT_NE(answers.seen[2].text.find("for this run"), std::string::npos);
+    } else {
+      EXPECT_EQ(answers.seen[1].caption, "Draws Not Opened");
+      EXPECT_EQ(history.TotalDraws(), 1017);
+    }
+  }
+}
+
+TEST(FileMenu, ExportWritesTheHistoryAndOpeningItGivesItBack) {
+  DrawHistory history = DatedHistory(DrawDays({1955, 1, 1}, 260, {6}));
+  history.ReplaceDraw(3, {49, 1, 17, 2, 33, 8});  // a correction, kept in its stored order
+  Program program(history);
+  program.toExport = program.Path("backup.csv");
+  {
+    BoxAnswers none({});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+    EXPECT_TRUE(none.seen.empty());
+  }
+  std::ifstream in(program.toExport);
+  std::string header, first;
+  std::getline(in, header);
+  std::getline(in, first);
+  EXPECT_EQ(header, "index,date,n1,n2,n3,n4,n5,n6");
+  EXPECT_EQ(first, "0,\"Saturday January  1, 1955\",1,2,3,4,5,6");
+
+  // The backup opened again in a program on the built-in draws gives the same history back.
+  {
+    Program restored(BuiltinHistory());
+    restored.toOpen = program.toExport;
+    BoxAnswers answers({kReplaceButton, kOk});
+    ASSERT_TRUE(restored.qt.ChooseMenu(cm_OpenDrawsFromFile));
+    const DrawHistory& back = restored.qt.App().State().history;
+    ASSERT_EQ(back.TotalDraws(), 260);
+    EXPECT_EQ(back.Archive(), history.Archive());
+    for (int i = 0; i < 260; ++i) ASSERT_EQ(back.DateOf(i), history.DateOf(i)) << i;
+  }
+
+  // A place that cannot be written says why, and leaves nothing behind.
+  program.toExport = program.Path("no-such-folder") / "backup.csv";
+  BoxAnswers failure({kOk});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+  ASSERT_EQ(failure.seen.size(), 1u);
+  EXPECT_EQ(failure.seen[0].caption, "Draws Not Exported");
+  EXPECT_NE(failure.seen[0].text.find(program.toExport.string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(program.toExport));
+}
+
+TEST(FileMenu, UseTheBuiltinDrawsKeepsTheSavedFileAside) {
+  Program program(DatedHistory(DrawDays({1955, 1, 1}, 260, {6})));
+  ASSERT_TRUE(program.store.StartNewHistory(program.qt.App().State().history));
+  auto answers = std::make_unique<BoxAnswers>(std::vector<std::string>{kReplaceButton, kOk});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_UseBuiltinDraws));
+  ASSERT_EQ(answers->seen.size(), 2u);
+  EXPECT_EQ(answers->seen[0].caption, "Use the Built-in Draws");
+  EXPECT_EQ(answers->seen[0].text.substr(0, answers->seen[0].text.find("\n\n")),
+            "The built-in 1017 draws, from Saturday November  5, 1983 to Wednesday February "
+            "26, 1997, will replace the current 260 draws, from Saturday January  1, 1955 to "
+            "Saturday December 19, 1959.");
+  EXPECT_EQ(program.qt.App().State().history.Archive(), BuiltinHistory().Archive());
+  EXPECT_EQ(program.SavedFiles().size(), 2u);
+  ASSERT_TRUE(program.qt.Press(id_FrequencyChart));
+  EXPECT_EQ(program.qt.Selection().SelectedDateText, "Wednesday February 26, 1997");
+
+  answers.reset();
+
+  // Already on the built-in draws, with no saved file: nothing to replace.
+  Program fresh(BuiltinHistory());
+  BoxAnswers already({kOk});
+  ASSERT_TRUE(fresh.qt.ChooseMenu(cm_UseBuiltinDraws));
+  ASSERT_EQ(already.seen.size(), 1u);
+  EXPECT_EQ(already.seen[0].text, "The program already works on the built-in draws.");
+  EXPECT_TRUE(fresh.SavedFiles().empty());
+}
+
+TEST(FileMenu, GrayedWhileAScreenIsOpen) {
+  Program program(BuiltinHistory());
+  ASSERT_TRUE(program.qt.Press(id_FrequencyAnalyses));
+  for (int id : {cm_OpenDrawsFromFile, cm_ExportDraws, cm_UseBuiltinDraws}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(program.qt.ChooseMenu(id));
+    program.qt.App().Command(id);  // even if the id arrives, no screen is left under a dialog
+  }
+  EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
+  ASSERT_TRUE(program.qt.Press(id_Exit));
+  ASSERT_NE(program.qt.Host().MenuAction(cm_OpenDrawsFromFile), nullptr);
+  EXPECT_TRUE(program.qt.Host().MenuAction(cm_OpenDrawsFromFile)->isEnabled());
+}
+
+}  // namespace
+}  // namespace lotto::test
