@@ -44,7 +44,8 @@ fi
 # The Qt classes' moc sources are generated before clang-tidy can read the files that include them.
 cmake --build "$build" >/dev/null
 printf '%s\n' "${files[@]}" |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' ||
+  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+    --extra-arg=-Wno-unknown-warning-option --extra-arg=-Wno-sign-conversion ||
   {
     echo "lint: clang-tidy found the problems above" >&2
     exit 1

@@ -14,9 +14,8 @@ TAnalyzerApp::TAnalyzerApp(Host& host, DrawHistory history, ScreenFactory screen
 }
 
 TAnalyzerApp::~TAnalyzerApp() {
-  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
-    host_.ForgetWindow(**window);
-  }
+  // The top window first.
+  for (std::size_t i = windows_.size(); i-- > 0;) host_.ForgetWindow(*windows_[i]);
 }
 
 void TAnalyzerApp::Start() {

@@ -13,6 +13,7 @@ struct CivilDate {
   int month = 1;  // 1 to 12
   int day = 1;    // 1 to 31
 
+  // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads the defaulted comparison
   friend constexpr auto operator<=>(const CivilDate&, const CivilDate&) = default;
 };
 

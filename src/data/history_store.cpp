@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <stdio.h>
-#include <stdlib.h>
+#include <stdio.h>   // NOLINT(modernize-deprecated-headers): POSIX declares fileno here
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): and mkstemp here
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -384,7 +384,7 @@ StoreResult<std::vector<Draw>> ReadDraws(sqlite3* db) {
   std::vector<Draw> archive;
   ReserveForDraws(db, archive);
   while (select.Step() == SQLITE_ROW) {
-    const sqlite3_int64 expected = static_cast<sqlite3_int64>(archive.size());
+    const auto expected = static_cast<sqlite3_int64>(archive.size());
     if (sqlite3_column_type(select.Get(), 0) != SQLITE_INTEGER ||
         sqlite3_column_int64(select.Get(), 0) != expected) {
       return Damage("draw " + std::to_string(expected + 1) + " is missing");

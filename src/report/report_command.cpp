@@ -319,7 +319,7 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
   }
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
-  ReportHistory& history = std::get<ReportHistory>(loaded);
+  auto& history = std::get<ReportHistory>(loaded);
   if (auto error = CheckIndexOptions(options, history.history.TotalDraws())) {
     return Fail(environment, *error);
   }

@@ -48,7 +48,7 @@ bool Contains(const auto& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-ProgramCommandLine UsageError(std::string problem) {
+ProgramCommandLine UsageError(const std::string& problem) {
   return {ProgramCommandLine::Action::UsageError,
           std::string(kProgram) + ": " + problem + "; see 'lotto-analyzer --help'\n"};
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace lotto {
 namespace {
@@ -13,8 +14,8 @@ QColor ToQColor(Colour colour) { return QColor(colour.red, colour.green, colour.
 
 }  // namespace
 
-QtCanvas::QtCanvas(QImage& image, const QRegion& clip, ShapedTexts* texts)
-    : image_(image), clip_(clip), texts_(texts != nullptr ? *texts : ownTexts_) {
+QtCanvas::QtCanvas(QImage& image, QRegion clip, ShapedTexts* texts)
+    : image_(image), clip_(std::move(clip)), texts_(texts != nullptr ? *texts : ownTexts_) {
   const QFontMetrics metrics(texts_.Font());
   ascent_ = metrics.ascent();
   lineHeight_ = metrics.height();

@@ -21,7 +21,7 @@ class QtCanvas : public Canvas {
  public:
   // Draws into the image; only inside the clip when one is given. Texts are shaped through
   // `texts` when given (it must outlive the canvas), else through the canvas's own store.
-  explicit QtCanvas(QImage& image, const QRegion& clip = QRegion(), ShapedTexts* texts = nullptr);
+  explicit QtCanvas(QImage& image, QRegion clip = QRegion(), ShapedTexts* texts = nullptr);
   ~QtCanvas() override;
   QtCanvas(const QtCanvas&) = delete;
   QtCanvas& operator=(const QtCanvas&) = delete;
