@@ -180,8 +180,8 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   HistoryStore& store = *loaded.store;
   if (plan.added.empty()) {
     environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))
-                    << " of " << options.importFile << " are all stored in "
-                    << store.File().string() << " already.\n";
+                    << " of " << options.importFile << (plan.storedRows == 1 ? " is" : " are all")
+                    << " stored in " << store.File().string() << " already.\n";
     return kExitSuccess;
   }
   std::vector<Draw> numbers;

@@ -159,7 +159,7 @@ TEST_F(SavedHistory, AStoredDrawInAnotherOrderIsTheSameDraw) {
       Write("again.csv", "Date,N1,N2,N3,N4,N5,N6\n1997-03-01,43,3,35,11,27,19\n");
   const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "No new draws: the 1 draw of " + input.string() + " are all stored in " +
+  EXPECT_EQ(run.out, "No new draws: the 1 draw of " + input.string() + " is stored in " +
                          file_.string() + " already.\n");
   EXPECT_EQ(ReadBytes(file_), before);
   EXPECT_EQ(Stored().ArchiveDraw(1017), kNew1);  // the stored order stays
