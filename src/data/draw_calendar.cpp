@@ -85,6 +85,12 @@ DrawDate DrawDateOn(const CivilDate& date) {
 
 CivilDate CivilDateOf(const DrawDate& date) { return {date.year, date.month, date.day}; }
 
+std::string MonthDayYearText(const CivilDate& date) {
+  const bool monthInRange = date.month >= 1 && date.month <= 12;
+  return std::string(MonthNames[monthInRange ? date.month : 0]) + " " + std::to_string(date.day) +
+         ", " + std::to_string(date.year);
+}
+
 std::string DrawDateText(const CivilDate& date, std::string_view separator) {
   return DrawDateText(DrawDateOn(date), separator);
 }

@@ -85,6 +85,9 @@ CivilDate CivilDateOf(const DrawDate& date);
 std::string DrawDateText(const DrawDate& date, std::string_view separator);
 std::string DrawDateText(const CivilDate& date, std::string_view separator = kDateSeparator);
 
+// "Month d, yyyy" with no padding and no weekday, as captions write a date: "November 5, 1983".
+std::string MonthDayYearText(const CivilDate& date);
+
 struct MonthLayoutResult {
   int firstWeekday;  // 1 = Sunday to 7 = Saturday
   int days;

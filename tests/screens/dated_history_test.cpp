@@ -145,5 +145,15 @@ TEST(DatedHistoryScreens, EntryDateScreenEndsOnTheNextDraw) {
   }
 }
 
+// The whole-history period of the Skipping Habit Table names the first draw's date.
+TEST(DatedHistoryScreens, SkippingTableSinceTheFirstDraw) {
+  HeadlessApp fixture(DatedHistory(DrawDays({1955, 1, 9}, 300, {kSunday})));
+  fixture.Command(id_SkippingHabit);
+  fixture.Command(cm_PeriodLast);
+  const RecordingCanvas picture = fixture.host.PaintTop();
+  EXPECT_NE(picture.FindText("  Draws since January 9, 1955"), nullptr);
+  EXPECT_EQ(picture.FindText("  Draws since November 5, 1983"), nullptr);
+}
+
 }  // namespace
 }  // namespace lotto::test

@@ -149,8 +149,10 @@ TEST(SkippingFigures, PeriodSizesAndCaptions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.period);
     EXPECT_EQ(PeriodSizeOf(row.period), row.size);
-    EXPECT_EQ(PeriodCaptionOf(row.period), row.caption);
+    EXPECT_EQ(PeriodCaptionOf(row.period, {1983, 11, 5}), row.caption);
   }
+  EXPECT_EQ(PeriodCaptionOf(6, {1955, 1, 9}), "  Draws since January 9, 1955");
+  EXPECT_EQ(PeriodCaptionOf(1, {1955, 1, 9}), "  Past 2 Years - 208 draws          ");
   EXPECT_EQ(TestedNumberText(7), " 7  ");
   EXPECT_EQ(TestedNumberText(49), "49  ");
 }

@@ -122,9 +122,7 @@ ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex
 }
 
 std::string ChartStartText(const CivilDate& date) {
-  const DrawDate shown = DrawDateOn(date);
-  return std::string(shown.weekday) + " " + std::string(MonthNames[shown.month]) + " " +
-         std::to_string(shown.day) + ", " + std::to_string(shown.year);
+  return std::string(DrawDateOn(date).weekday) + " " + MonthDayYearText(date);
 }
 
 int ChartBarHeight(const ChartFigures& figures, int count) {

@@ -5,6 +5,7 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "data/draw_calendar.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
@@ -69,7 +70,7 @@ constexpr std::array<PeriodRow, kSkippingPeriods> kPeriods{{
     {PeriodLength[3], "  Past 6 Months - 52 draws          "},
     {PeriodLength[4], "  Past 3 Months - 26 draws          "},
     {PeriodLength[5], "  Past 6 Weeks - 12 draws           "},
-    {kWholeHistory, "  Draws since November 5, 1983"},
+    {kWholeHistory, "  Draws since "},  // and the first draw's date
 }};
 
 constexpr std::array<ButtonSpec, 3> kButtons{{
@@ -124,11 +125,12 @@ void DrawCounts(Canvas& canvas, const SkippingCounts& counts) {
 }
 
 // For the whole history the line reads as the number of draws followed by the caption.
-void DrawPeriodCaption(Canvas& canvas, int period, int totalDraws) {
+void DrawPeriodCaption(Canvas& canvas, int period, const DrawHistory& history) {
+  const int totalDraws = history.TotalDraws();
   canvas.SetTextColour(kCaptionColour);
   canvas.Text(kDrawTotalX, kTopLineY, kDrawTotalWipe);
   const PeriodRow& row = PeriodRowOf(period);
-  canvas.Text(kCaptionX, kTopLineY, row.caption);
+  canvas.Text(kCaptionX, kTopLineY, PeriodCaptionOf(period, history.DateOf(0)));
   if (row.size != kWholeHistory) return;
   canvas.SetTextColour(kDrawTotalColour);
   canvas.Text(kDrawTotalX, kTopLineY, IntText(totalDraws, 1));
@@ -165,7 +167,12 @@ SkippingCounts CountGaps(std::span<const Draw> archive, int testedNumber, int pe
 
 int PeriodSizeOf(int period) { return PeriodRowOf(period).size; }
 
-std::string_view PeriodCaptionOf(int period) { return PeriodRowOf(period).caption; }
+std::string PeriodCaptionOf(int period, const CivilDate& firstDate) {
+  const PeriodRow& row = PeriodRowOf(period);
+  std::string caption(row.caption);
+  if (row.size == kWholeHistory) caption += MonthDayYearText(firstDate);
+  return caption;
+}
 
 std::string TestedNumberText(int testedNumber) { return IntText(testedNumber, 2) + "  "; }
 
@@ -204,7 +211,7 @@ void TSkippingWindow::RefreshSkipping(Canvas& canvas) {
   canvas.SetTextColour(kTestedNumberColour);
   canvas.Text(kTestedNumberX, kTopLineY, TestedNumberText(selection.TestedNumber));
   DrawCounts(canvas, counts);
-  DrawPeriodCaption(canvas, selection.SelectedPeriod, state.TotalDraws());
+  DrawPeriodCaption(canvas, selection.SelectedPeriod, state.history);
 }
 
 }  // namespace lotto

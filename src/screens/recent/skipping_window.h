@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/main_window.h"
+#include "data/civil_date.h"
 #include "data/draw.h"
 
 namespace lotto {
@@ -40,7 +41,8 @@ SkippingCounts CountGaps(std::span<const Draw> archive, int testedNumber, int pe
 // caption the table shows for it, with the spaces that wipe the caption it replaces. A period
 // outside 1 to 6 is read as the nearest of them.
 int PeriodSizeOf(int period);
-std::string_view PeriodCaptionOf(int period);
+// The whole history's caption ends in the date of its first draw, "November 5, 1983".
+std::string PeriodCaptionOf(int period, const CivilDate& firstDate);
 
 // The tested number as four characters: " 7  ", "17  ".
 std::string TestedNumberText(int testedNumber);
