@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
@@ -15,20 +16,38 @@
 #include "data/history_store.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/file_commands.h"
-#include "platform/qt/instance_lock.h"
 #include "platform/qt/program_command_line.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/question.h"
+#include "platform/qt/single_instance.h"
 #include "resources/pictures.h"
 #include "screens/screen_factory.h"
 
 namespace {
 
-// The file of the saved draws in the user's data folder; the folder is made at the first save.
-std::filesystem::path SavedHistoryFile() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+// The user's data folder, which holds the saved draws.
+QString DataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+// The file of the saved draws in the data folder.
+std::filesystem::path SavedHistoryFile(const QString& folder) {
   if (folder.isEmpty()) return {};
   return lotto::HistoryFileIn(QFile::encodeName(folder).toStdString());
+}
+
+// Another copy runs on the same saved draws: it came forward, or the user is told why not.
+int AnotherCopyRuns(lotto::SingleInstance::Outcome outcome, const QString& folder) {
+  if (outcome == lotto::SingleInstance::Outcome::OtherRaised) {
+    std::cerr << lotto::kBroughtForwardLine << '\n';
+    return 0;
+  }
+  const QString text =
+      QStringLiteral(
+          "Another copy of the program is running on the saved draws in %1, but it "
+          "did not answer. Close it, or end it, before starting the program again.")
+          .arg(folder);
+  std::cerr << "lotto-analyzer: " << text.toStdString() << '\n';
+  QMessageBox::warning(nullptr, QStringLiteral("Already Running"), text);
+  return 1;
 }
 
 // Ends the program once the watched widget has been painted for the first time. Only for
@@ -67,10 +86,12 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lotto-analyzer"));
 
-  lotto::InstanceLock lock;
-  if (!lock.TryAcquire(lotto::InstanceLock::DefaultPath())) return 0;
+  const QString dataFolder = DataFolder();
+  lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);
+  const lotto::SingleInstance::Outcome outcome = instance.Start();
+  if (outcome != lotto::SingleInstance::Outcome::First) return AnotherCopyRuns(outcome, dataFolder);
 
-  lotto::StartupHistory startup = lotto::LoadOrBuiltin(SavedHistoryFile());
+  lotto::StartupHistory startup = lotto::LoadOrBuiltin(SavedHistoryFile(dataFolder));
   lotto::QtHost host(lotto::IconVH());
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);
@@ -83,6 +104,7 @@ int main(int argc, char** argv) {
     host.ClientWidget()->installEventFilter(&quitAfterFirstPaint);
   }
   app.Start();
+  instance.Listen([&host] { host.BringToFront(); });
   // A saved file that could not be used is reported once the main window is on the screen;
   // for proven damage the user chooses whether to start a new saved history.
   if (startup.message) {

@@ -4,8 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <cerrno>
 
 namespace lotto {
 
@@ -13,22 +13,35 @@ InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool InstanceLock::TryAcquire(const QString& path) {
+InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
+  if (fd_ >= 0) return Result::Acquired;
   const QByteArray file = QFile::encodeName(path);
-  fd_ = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // Without a lock file the program still runs: refusing to start would be worse.
-  if (fd_ < 0) return true;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-  ::close(fd_);
-  fd_ = -1;
-  return false;
+  const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return Result::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? Result::HeldByOther : Result::Unavailable;
+  }
+  fd_ = fd;
+  // What an earlier holder noted is stale now.
+  if (::ftruncate(fd_, 0) != 0) {
+    // A note that cannot be cleared is only a stale address: the lock itself holds.
+  }
+  return Result::Acquired;
 }
 
-QString InstanceLock::DefaultPath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  QDir().mkpath(folder);
-  return folder + QStringLiteral("/lotto-analyzer.lock");
+void InstanceLock::WriteNote(const QByteArray& note) {
+  if (fd_ < 0) return;
+  if (::ftruncate(fd_, 0) != 0) return;
+  const ssize_t written = ::pwrite(fd_, note.constData(), static_cast<size_t>(note.size()), 0);
+  (void)written;  // a short note is only an address that cannot be read: the lock holds anyway
+}
+
+QByteArray InstanceLock::ReadNote(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.read(4096).trimmed();
 }
 
 }  // namespace lotto

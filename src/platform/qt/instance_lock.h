@@ -1,23 +1,34 @@
 #pragma once
-// Lets one copy of the program run at a time: an exclusive lock on a file in the user's runtime
-// folder. The kernel drops the lock when the holder ends, however it ends, so a crash never
-// keeps the program from starting again.
+// An exclusive lock on a file, held for as long as the object lives. The kernel drops the lock
+// when the holder ends, however it ends, so a crash never keeps the next holder out. The holder
+// may leave a short note in the file (where it can be reached) for those it keeps out.
 
+#include <QByteArray>
 #include <QString>
 
 namespace lotto {
 
 class InstanceLock {
  public:
+  enum class Result {
+    Acquired,     // this object holds the lock now
+    HeldByOther,  // another holder has it
+    Unavailable,  // the file cannot be made or opened: there is nothing to lock
+  };
+
   InstanceLock() = default;
   ~InstanceLock();
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // True when this process now holds the lock; false when another copy holds it.
-  bool TryAcquire(const QString& path);
-  // The lock file in Qt's runtime location (which copes with an unset XDG_RUNTIME_DIR).
-  static QString DefaultPath();
+  // Opens (or makes) the file and tries the lock without waiting. A lock just acquired starts
+  // with an empty note.
+  Result TryAcquire(const QString& path);
+  bool Held() const { return fd_ >= 0; }
+  // Replaces the note in the held lock's file.
+  void WriteNote(const QByteArray& note);
+  // The note in a lock file, as its holder wrote it; empty when there is none.
+  static QByteArray ReadNote(const QString& path);
 
  private:
   int fd_ = -1;
