@@ -123,6 +123,7 @@ TEST(FrequencyWindow, PaintsTheChartOfTheSelectedPeriod) {
   EXPECT_EQ(top->textColour, kDarkBlue);
 
   // The frame first, then the labels under the bars as two stacked characters.
+  ASSERT_FALSE(picture.Ops().empty());
   const DrawOp& frame = picture.Ops().front();
   EXPECT_EQ(frame.kind, DrawOp::Kind::Rectangle);
   EXPECT_EQ(frame.pen, (Pen{PenStyle::Solid, 3, kRed}));
@@ -131,7 +132,9 @@ TEST(FrequencyWindow, PaintsTheChartOfTheSelectedPeriod) {
   const DrawOp* units = picture.TextAt(12 * 49 + 35, 376);
   ASSERT_TRUE(tens && units);
   EXPECT_EQ(tens->text + units->text, "49");
-  EXPECT_EQ(picture.TextAt(12 * 7 + 35, 363)->text, " ");
+  const DrawOp* blankTens = picture.TextAt(12 * 7 + 35, 363);
+  ASSERT_NE(blankTens, nullptr);
+  EXPECT_EQ(blankTens->text, " ");
   EXPECT_EQ(units->textColour, kYellow);
 
   const auto lines = picture.Lines();
@@ -143,6 +146,7 @@ TEST(FrequencyWindow, PaintsTheChartOfTheSelectedPeriod) {
   ASSERT_NE(barOf(2), lines.end());
   EXPECT_EQ(barOf(2)->y2, 40);  // 21 steps of 15 pixels
   EXPECT_EQ(barOf(2)->pen.colour, kPurple);
+  ASSERT_NE(barOf(1), lines.end());
   EXPECT_EQ(barOf(1)->y2, 356);  // the minimum shows a stub only
   const auto leaders = std::count_if(lines.begin(), lines.end(), [](const DrawOp& op) {
     return op.pen.style == PenStyle::Dotted && op.pen.colour == kMagenta && op.x1 == 41;

@@ -97,8 +97,8 @@ void TPatternsWindow::Paint(Canvas& canvas) {
   DrawFrame(canvas, 1, 1, 636, 438, 3, kFrameColour);
   DrawColumnTicks(canvas);
   DrawCaptions(canvas);
-  // The refresh draws on the paint canvas: a second canvas cannot draw on the window's
-  // picture while this one paints it.
+  // The figures are drawn by the same code as the refresh command's drawing outside a paint,
+  // here on the paint's canvas.
   RefreshPatterns(canvas);
 }
 

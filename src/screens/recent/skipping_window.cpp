@@ -190,8 +190,8 @@ void TSkippingWindow::Paint(Canvas& canvas) {
   DrawTableFrame(canvas);
   canvas.SetTextColour(kLabelColour);
   canvas.Text(kLabelX, kTopLineY, "Tested Number:");
-  // The refresh draws on the paint canvas: a second canvas cannot draw on the window's
-  // picture while this one paints it.
+  // The figures are drawn by the same code as the refresh command's drawing outside a paint,
+  // here on the paint's canvas.
   RefreshSkipping(canvas);
 }
 
