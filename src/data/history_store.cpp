@@ -459,6 +459,31 @@ class QuickCheckBeside {
   std::thread thread_;
 };
 
+// Every row of the change log, oldest first.
+StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db) {
+  Statement select(db,
+                   "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
+                   "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at FROM change_log "
+                   "ORDER BY change_id");
+  if (!select.Prepared()) {
+    return StoreError{Kind::Unreadable, {}, SqliteReason(db, select.Code())};
+  }
+  std::vector<ChangeRecord> records;
+  while (select.Step() == SQLITE_ROW) {
+    ChangeRecord record;
+    record.drawIndex = sqlite3_column_int(select.Get(), 0);
+    if (sqlite3_column_type(select.Get(), 1) != SQLITE_NULL) record.old = DrawAt(select.Get(), 1);
+    record.numbers = DrawAt(select.Get(), 7);
+    const auto* time = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 13));
+    record.time = time != nullptr ? time : "";
+    records.push_back(std::move(record));
+  }
+  if (select.Code() != SQLITE_DONE) {
+    return StoreError{Kind::Unreadable, {}, SqliteReason(db, select.Code())};
+  }
+  return records;
+}
+
 StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file) {
   // One read transaction, so that every check sees the same file.
   const int begin = Exec(db, "BEGIN");
@@ -1157,25 +1182,30 @@ StoreResult<std::vector<ChangeRecord>> HistoryStore::ReadChangeLog() {
   }
   StoreError error;
   if (!EnsureOpen(error)) return error;
-  Statement select(db_,
-                   "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
-                   "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at FROM change_log "
-                   "ORDER BY change_id");
-  if (!select.Prepared()) return Failure(Kind::Unreadable, SqliteReason(db_, select.Code()));
-  std::vector<ChangeRecord> records;
-  while (select.Step() == SQLITE_ROW) {
-    ChangeRecord record;
-    record.drawIndex = sqlite3_column_int(select.Get(), 0);
-    if (sqlite3_column_type(select.Get(), 1) != SQLITE_NULL) record.old = DrawAt(select.Get(), 1);
-    record.numbers = DrawAt(select.Get(), 7);
-    const auto* time = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 13));
-    record.time = time != nullptr ? time : "";
-    records.push_back(std::move(record));
-  }
-  if (select.Code() != SQLITE_DONE) {
-    return Failure(Kind::Unreadable, SqliteReason(db_, select.Code()));
-  }
+  auto records = ReadChangeRows(db_);
+  if (!records) return Failure(records.Error().kind, records.Error().reason);
   return records;
+}
+
+StoreResult<std::optional<std::vector<ChangeRecord>>> HistoryStore::ReadChangeLogAlone() const {
+  std::error_code error;
+  if (file_.empty() || fs::symlink_status(file_, error).type() == fs::file_type::not_found) {
+    return std::optional<std::vector<ChangeRecord>>{};
+  }
+  auto db = OpenExisting(file_, options_.busyTimeoutMs);
+  if (!db) return Failure(db.Error().kind, db.Error().reason);
+  // One read transaction, so that the header and the log are those of the same file.
+  const int begin = Exec(db.Value().get(), "BEGIN");
+  if (begin != SQLITE_OK) {
+    return Failure(KindOfCode(begin), SqliteReason(db.Value().get(), begin));
+  }
+  TransactionGuard transaction(db.Value().get());
+  if (auto problem = CheckHeader(db.Value().get())) {
+    return Failure(problem->kind, problem->reason);
+  }
+  auto records = ReadChangeRows(db.Value().get());
+  if (!records) return Failure(records.Error().kind, records.Error().reason);
+  return std::optional<std::vector<ChangeRecord>>(std::move(records.Value()));
 }
 
 void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers) {

@@ -160,6 +160,10 @@ class HistoryStore {
 
   // The change log, oldest first; empty while there is no file.
   StoreResult<std::vector<ChangeRecord>> ReadChangeLog();
+  // The change log of the file without loading it: its draws are neither read nor checked, so a
+  // long history's log reads at once. Nothing when there is no file; a file that is not one of
+  // saved draws, or of a newer format, is refused as Load refuses it.
+  StoreResult<std::optional<std::vector<ChangeRecord>>> ReadChangeLogAlone() const;
 
  private:
   enum class State { NoFile, Open, Refused };

@@ -50,18 +50,11 @@ int EmitRows(const ReportEnvironment& environment, const ReportOptions& options,
   return kExitSuccess;
 }
 
-int RunChanges(const ReportEnvironment& environment, const ReportOptions& options,
-               ReportHistory& loaded) {
-  std::vector<ChangeRecord> changes;
-  if (loaded.store && loaded.fromFile) {
-    auto read = loaded.store->ReadChangeLog();
-    if (!read) {
-      return Fail(environment, DataError("the change log of " + loaded.store->File().string() +
-                                         " could not be read: " + read.Error().reason));
-    }
-    changes = std::move(read.Value());
-  }
-  return Emit(environment, options, ChangesTable(changes));
+// The change log alone: a long history's draws are neither read nor checked for one table.
+int RunChanges(const ReportEnvironment& environment, const ReportOptions& options) {
+  auto read = LoadReportChangeLog(options, environment.savedHistoryFile);
+  if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
+  return Emit(environment, options, ChangesTable(std::get<std::vector<ChangeRecord>>(read)));
 }
 
 std::string DrawCount(std::size_t count) {
@@ -252,7 +245,7 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Export:
       return EmitRows(environment, options, ExportRows(history));
     case Subcommand::Changes:
-      return RunChanges(environment, options, loaded);
+      return RunChanges(environment, options);
     case Subcommand::Import:
       return RunImport(environment, options, loaded);
     case Subcommand::Render:
@@ -317,6 +310,7 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
     environment.out << (options.subcommand ? SubcommandHelp(*options.subcommand) : GeneralHelp());
     return kExitSuccess;
   }
+  if (options.subcommand == Subcommand::Changes) return RunChanges(environment, options);
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
   auto& history = std::get<ReportHistory>(loaded);

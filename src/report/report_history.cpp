@@ -6,6 +6,32 @@
 #include "data/builtin_history.h"
 
 namespace lotto {
+namespace {
+
+// A report never replaces or sets aside a file: it says what the file is and how to go on.
+ReportError UnusableFile(const std::filesystem::path& file, const StoreError& error, bool named) {
+  std::string message =
+      "the saved draws in " + file.string() + " could not be used: " + error.reason;
+  switch (error.kind) {
+    case StoreError::Kind::Damaged:
+      message += "; the file is left as it is. 'lotto-report recover " + file.string() +
+                 " -o draws.csv' writes the draws it still holds, for an import";
+      break;
+    case StoreError::Kind::NewerVersion:
+      message += "; the file is left as it is. Use the newer version of the program on it";
+      break;
+    case StoreError::Kind::Unreadable:
+    case StoreError::Kind::NotSaved:
+    case StoreError::Kind::SavedNotSafe:
+    case StoreError::Kind::Unconfirmed:
+      message += "; the file is left as it is. Try again when it can be read";
+      break;
+  }
+  if (!named) message += "; --builtin works on the built-in draws instead";
+  return DataError(message);
+}
+
+}  // namespace
 
 std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& options,
                                                            const std::filesystem::path& savedFile) {
@@ -21,28 +47,7 @@ std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& 
     loaded.unusableReason = read.Error().reason;
     return loaded;
   }
-  if (!read) {
-    // A report never replaces or sets aside a file: it says what the file is and how to go on.
-    std::string message =
-        "the saved draws in " + file.string() + " could not be used: " + read.Error().reason;
-    switch (read.Error().kind) {
-      case StoreError::Kind::Damaged:
-        message += "; the file is left as it is. 'lotto-report recover " + file.string() +
-                   " -o draws.csv' writes the draws it still holds, for an import";
-        break;
-      case StoreError::Kind::NewerVersion:
-        message += "; the file is left as it is. Use the newer version of the program on it";
-        break;
-      case StoreError::Kind::Unreadable:
-      case StoreError::Kind::NotSaved:
-      case StoreError::Kind::SavedNotSafe:
-      case StoreError::Kind::Unconfirmed:
-        message += "; the file is left as it is. Try again when it can be read";
-        break;
-    }
-    if (!named) message += "; --builtin works on the built-in draws instead";
-    return DataError(message);
-  }
+  if (!read) return UnusableFile(file, read.Error(), named);
   if (read.Value()) {
     loaded.history = std::move(*read.Value());
     loaded.fromFile = true;
@@ -54,6 +59,19 @@ std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& 
     return DataError("there is no saved history " + file.string());
   }
   return loaded;
+}
+
+std::variant<std::vector<ChangeRecord>, ReportError> LoadReportChangeLog(
+    const ReportOptions& options, const std::filesystem::path& savedFile) {
+  if (options.source == HistorySource::Builtin) return std::vector<ChangeRecord>{};
+  const bool named = options.source == HistorySource::File;
+  const std::filesystem::path file = named ? std::filesystem::path(options.historyFile) : savedFile;
+  const HistoryStore store(file);
+  auto read = store.ReadChangeLogAlone();
+  if (!read) return UnusableFile(file, read.Error(), named);
+  if (read.Value()) return std::move(*read.Value());
+  if (named) return DataError("there is no saved history " + file.string());
+  return std::vector<ChangeRecord>{};
 }
 
 // The same place the program's start-up reads, for the same application name.

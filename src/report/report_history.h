@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "data/draw_history.h"
 #include "data/history_store.h"
@@ -29,6 +30,12 @@ struct ReportHistory {
 // savedFile: the program's saved history (empty when no data folder is known).
 std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& options,
                                                            const std::filesystem::path& savedFile);
+
+// The change log of the history LoadReportHistory would choose, read without its draws:
+// empty for the built-in history and for no saved file; a named file that does not exist, or
+// one the store refuses, is an error as there.
+std::variant<std::vector<ChangeRecord>, ReportError> LoadReportChangeLog(
+    const ReportOptions& options, const std::filesystem::path& savedFile);
 
 // The program's saved history file in the user's data folder, as the program finds it.
 std::filesystem::path ProgramSavedHistoryFile();

@@ -3,6 +3,7 @@
 // bad row refused with its line and the file left exactly as it was, a round trip through
 // export.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -390,6 +391,39 @@ TEST_F(SavedHistory, AnUnusableHistoryIsADataError) {
     EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
   EXPECT_EQ(ReadBytes(spoiled), bytes);
+}
+
+// changes reads the log alone: a draw spoiled in the file (past the store's checks) does not
+// stop it, while every subcommand that uses the draws refuses the file; a file that is not one
+// of saved draws and a named file that is not there are refused by changes too.
+TEST_F(SavedHistory, ChangesReadsTheLogWithoutTheDraws) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "PRAGMA ignore_check_constraints = ON; "
+                         "UPDATE draws SET n1 = 0 WHERE draw_index = 5",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const ReportRun changes = RunInProcess({"changes", "--history", file_.string()});
+  ASSERT_EQ(changes.exitCode, 0) << changes.err;
+  const auto lines = Lines(changes.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(",1017,,"), std::string::npos) << lines[1];
+  EXPECT_EQ(RunInProcess({"export", "--history", file_.string()}).exitCode, 1);
+
+  const fs::path other = Write("other.sqlite", "");
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE change_log (x)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  const ReportRun foreign = RunInProcess({"changes", "--history", other.string()});
+  EXPECT_EQ(foreign.exitCode, 1);
+  EXPECT_NE(foreign.err.find("not a file of saved draws"), std::string::npos) << foreign.err;
+  const ReportRun missing =
+      RunInProcess({"changes", "--history", (Folder() / "none.sqlite").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("there is no saved history"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(Folder() / "none.sqlite"));
 }
 
 // A history of many blocks of output is written as it is made: on standard output and into a
