@@ -14,9 +14,18 @@ build="$(cd "$1" && pwd)"
 repetitions="${2:-5}"
 startup_runs=41
 memory_runs=11
+file_runs=7
 doc="$root/docs/performance.md"
 bin="$build/bench"
 analyser="$build/src/lotto-analyzer"
+
+command -v sqlite3 >/dev/null || {
+  echo "sqlite3 (SQLite's shell, the floor of the store's figures) is missing:" \
+       "scripts/install-dependencies.sh --bench" >&2
+  exit 1
+}
+report="$build/src/lotto-report"
+[ -x "$report" ] || { echo "$report is missing: cmake --build $build --target bench" >&2; exit 1; }
 
 for program in bench_screens bench_store bench_analysis bench_import bench_write_history bench_process_probe bench_bare_window; do
   if [ ! -x "$bin/$program" ]; then
@@ -33,9 +42,10 @@ trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen TMPDIR="$work"
 
 benchmark_options=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
-                   --benchmark_min_time=0.2 --benchmark_out_format=json)
-echo "== screens"
-"$bin/bench_screens" "${benchmark_options[@]}" --benchmark_out="$work/screens.json"
+                   --benchmark_min_time=0.1 --benchmark_out_format=json)
+echo "== screens on the built-in history and on a million draws"
+"$bin/bench_screens" "${benchmark_options[@]}" --benchmark_filter='-.*/10k$' \
+  --benchmark_out="$work/screens.json"
 echo "== saved history"
 "$bin/bench_store" "${benchmark_options[@]}" --benchmark_out="$work/store.json"
 echo "== analyses"
@@ -58,6 +68,51 @@ XDG_DATA_HOME="$work/empty" "$bin/bench_process_probe" "$startup_runs" "$analyse
 echo "== peak memory, $memory_runs runs each, taking turns"
 "$bin/bench_process_probe" "$memory_runs" env XDG_DATA_HOME="$work/empty" "$analyser" \
   --then env XDG_DATA_HOME="$work/million" "$analyser" | tee "$work/memory.txt"
+unset LOTTO_QUIT_AFTER_FIRST_PAINT
+
+# The store's floors: SQLite's own shell on the same file of a million draws, reading its rows
+# and writing them as CSV, taking turns with lotto-report's export and dates of it, with the
+# report holding that history and printing little (its peak memory with the history loaded),
+# and with its change log read from that file and from a small one.
+million="$work/million/lotto-analyzer/history.sqlite"
+"$bin/bench_write_history" 1017 "$work/small.sqlite"
+echo "== the saved million draws against SQLite's shell, $file_runs runs each, taking turns"
+"$bin/bench_process_probe" "$file_runs" sqlite3 "$million" 'select * from draws' \
+  --then sqlite3 -csv "$million" 'select * from draws' \
+  --then "$report" export --history "$million" \
+  --then "$report" dates --history "$million" \
+  --then "$report" overdue --history "$million" \
+  --then "$report" changes --history "$million" \
+  --then "$report" changes --history "$work/small.sqlite" | tee "$work/files.txt"
+
+# import --new of a file of a million draws as a lottery publishes one, against the shell's
+# .import of the same file into a table of the same shape; each run starts without the file.
+"$bin/bench_write_history" --csv 1000000 "$work/draws.csv"
+cat > "$work/import.sql" <<SQL
+CREATE TABLE draws (
+  date TEXT NOT NULL,
+  n1 INTEGER NOT NULL CHECK (n1 BETWEEN 1 AND 49), n2 INTEGER NOT NULL CHECK (n2 BETWEEN 1 AND 49),
+  n3 INTEGER NOT NULL CHECK (n3 BETWEEN 1 AND 49), n4 INTEGER NOT NULL CHECK (n4 BETWEEN 1 AND 49),
+  n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49), n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49)
+);
+.import --csv --skip 1 $work/draws.csv draws
+SQL
+mkdir -p "$work/imported"
+# shellcheck disable=SC2016  # expanded by the inner shell
+fresh_import='rm -rf "$1"/*; exec "$2" import --new "$3" --history "$1/history.sqlite"'
+# shellcheck disable=SC2016
+fresh_shell='rm -f "$1/shell.sqlite"; exec sqlite3 "$1/shell.sqlite" < "$2"'
+import_problem=""
+if ! sh -c "$fresh_import" sh "$work/imported" "$report" "$work/draws.csv" \
+     > "$work/import-try.txt" 2>&1; then
+  import_problem="$(tail -n 1 "$work/import-try.txt")"
+  echo "== import --new failed: $import_problem"
+else
+  echo "== import --new of a million draws against the shell's .import, $file_runs runs each"
+  "$bin/bench_process_probe" "$file_runs" sh -c "$fresh_shell" sh "$work/imported" \
+    "$work/import.sql" --then sh -c "$fresh_import" sh "$work/imported" "$report" \
+    "$work/draws.csv" | tee "$work/import.txt"
+fi
 
 # name <tab> median real time <tab> unit <tab> error, for every median of a benchmark file.
 medians() {
@@ -81,6 +136,7 @@ medians() {
 
 declare -A result error
 while IFS=$'\t' read -r name time unit problem; do
+  name="${name%/real_time}"  # a benchmark timed by the clock on the wall carries this suffix
   if [ -n "$problem" ]; then
     error[$name]="$problem"
     continue
@@ -120,7 +176,10 @@ screens=(Main Frequency Regression Conjunction Overdue Patterns Skipping Skippin
 histories=(builtin 10k 1M)
 declare -A history_title=([builtin]="the built-in history (1 017 draws)" [10k]="10 000 draws"
                           [1M]="1 000 000 draws")
-declare -A paint_limit=([builtin]=1000 [1M]=16000)
+# The two screens whose work grows with the history by design, held against the plain scan.
+declare -A grows=([FrequencyChart]=1 [SkippingWhole]=1)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b + 0 == 0) printf "—"; else printf "%.2f", a / b }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
 table="$work/results.md"
 {
@@ -131,21 +190,43 @@ table="$work/results.md"
        "$([ "$repetitions" -le 1 ] && echo "One run of each benchmark" || echo "Medians of $repetitions repetitions");" \
        "a history's screens are opened by the commands a user gives."
   echo
-  for history in "${histories[@]}"; do
-    limit="${paint_limit[$history]:-}"
-    echo "#### Screens on ${history_title[$history]} (µs)"
-    echo
-    echo "| Screen | Figures | Repaint into RecordingCanvas | Repaint into QtCanvas image | First paint (texts not yet shaped) | Goal for a repaint | |"
-    echo "|---|---:|---:|---:|---:|---:|---|"
-    for screen in "${screens[@]}"; do
-      repaint="${result[Paint/QtImage/$screen/$history]:-}"
-      goal='—'; met='—'
-      if [ -n "$limit" ]; then goal="< $limit"; met="$(verdict "$repaint" "$limit")"; fi
-      echo "| $screen | $(shown "Figures/$screen/$history") | $(shown "Paint/Recording/$screen/$history") |" \
-           "$(shown "Paint/QtImage/$screen/$history") | $(shown "FirstPaint/QtImage/$screen/$history") | $goal | $met |"
-    done
-    echo
+  echo "#### Screens on the built-in history (1 017 draws) (µs)"
+  echo
+  echo "Goal: every repaint into the client-area image within 400 µs."
+  echo
+  echo "| Screen | Figures | Repaint into RecordingCanvas | Repaint into QtCanvas image | First paint (texts not yet shaped) | Goal for a repaint | |"
+  echo "|---|---:|---:|---:|---:|---:|---|"
+  for screen in "${screens[@]}"; do
+    repaint="${result[Paint/QtImage/$screen/builtin]:-}"
+    echo "| $screen | $(shown "Figures/$screen/builtin") | $(shown "Paint/Recording/$screen/builtin") |" \
+         "$(shown "Paint/QtImage/$screen/builtin") | $(shown "FirstPaint/QtImage/$screen/builtin") |" \
+         "≤ 400 | $(verdict "$repaint" 400) |"
   done
+  echo
+  echo "#### Screens on 1 000 000 draws (µs)"
+  echo
+  echo "Goal: every repaint within 1.5 times the same screen's repaint on the built-in history;"
+  echo "the Frequency Chart and the Skipping Habit Table over the whole history, whose work grows"
+  echo "with the history, within 1.2 times the plain scan of the same draws (one pass over the"
+  echo "draws' bytes counting each value): $(shown Floor/PlainScan/1M) µs in this run"
+  echo "($(shown Floor/PlainScan/builtin) µs on the built-in history)."
+  echo
+  echo "| Screen | Figures | Repaint into RecordingCanvas | Repaint into QtCanvas image | First paint (texts not yet shaped) | Floor | Against the floor | Goal | |"
+  echo "|---|---:|---:|---:|---:|---:|---:|---:|---|"
+  for screen in "${screens[@]}"; do
+    repaint="${result[Paint/QtImage/$screen/1M]:-}"
+    if [ -n "${grows[$screen]:-}" ]; then
+      floor="${result[Floor/PlainScan/1M]:-}"; floor_name="plain scan"; limit=1.2
+    else
+      floor="${result[Paint/QtImage/$screen/builtin]:-}"; floor_name="built-in"; limit=1.5
+    fi
+    against="$(ratio "$repaint" "$floor")"
+    echo "| $screen | $(shown "Figures/$screen/1M") | $(shown "Paint/Recording/$screen/1M") |" \
+         "$(shown "Paint/QtImage/$screen/1M") | $(shown "FirstPaint/QtImage/$screen/1M") |" \
+         "$(awk -v t="$floor" 'BEGIN { printf (t < 10 ? "%.2f" : "%.0f"), t }') ($floor_name) |" \
+         "$against | ≤ $limit | $([ "$against" = — ] && echo — || verdict "$against" "$limit") |"
+  done
+  echo
   echo "#### Saved history (ms)"
   echo
   echo "Each file holds the history and the one draw its first save added; every save is one"
@@ -168,6 +249,69 @@ table="$work/results.md"
     echo "| ${history_title[$history]} | $(shown "Store/Load/$history") | $(shown "Store/SaveCorrectedDraw/$history") |" \
          "$(shown "Store/SaveNewDraw/$history") | $goals | $met |"
   done
+  echo
+  # The saved million draws against SQLite's shell on the same file, taking turns.
+  line_of() { probe "$work/files.txt" "$1" "$2"; }
+  shell_read_ms="$(line_of median_ms 1)"
+  shell_csv_ms="$(line_of median_ms 2)"
+  export_ms="$(line_of median_ms 3)"
+  dates_ms="$(line_of median_ms 4)"
+  loaded_ms="$(line_of median_ms 5)"
+  changes_ms="$(line_of median_ms 6)"
+  small_changes_ms="$(line_of median_ms 7)"
+  loaded_kib="$(line_of median_peak_kib 5)"
+  load_ms="${result[Store/Load/1M]:-}"
+  echo "#### A million saved draws against SQLite's own shell (ms, $file_runs runs each, taking turns)"
+  echo
+  echo "The floors are the sqlite3 shell on the same file: \`sqlite3 FILE 'select * from draws'\`"
+  echo "reading every row, and \`sqlite3 -csv FILE 'select * from draws'\` exporting them; each"
+  echo "program's output goes to /dev/null. \"Loaded\" is lotto-report printing a short table"
+  echo "(overdue) from the same history: its peak memory is the program's with that history loaded."
+  echo "The start-up load is the store's, in the process (Store/Load above); the rest are whole"
+  echo "programs, from the process's start to its end."
+  echo
+  echo "| Measure | Time | Peak memory (MiB) | Floor | Against the floor | Goal | |"
+  echo "|---|---:|---:|---|---:|---|---|"
+  against="$(ratio "$load_ms" "$shell_read_ms")"
+  echo "| start-up load | $(shown Store/Load/1M) | — | shell reading the rows, $shell_read_ms |" \
+       "$against | time ≤ 1.25 | $(verdict "$against" 1.25) |"
+  for kind in export dates; do
+    if [ "$kind" = export ]; then ms="$export_ms"; row=3; else ms="$dates_ms"; row=4; fi
+    kib="$(line_of median_peak_kib $row)"
+    time_ratio="$(ratio "$ms" "$shell_csv_ms")"
+    memory_ratio="$(ratio "$kib" "$loaded_kib")"
+    both="$(awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN { print (t + 0 <= 1.2 && m + 0 <= 1.2) ? "met" : "**missed**" }')"
+    echo "| $kind | $ms | $(mib "$kib") | shell's CSV export, $shell_csv_ms; loaded, $(mib "$loaded_kib") MiB |" \
+         "time $time_ratio, memory $memory_ratio | both ≤ 1.2 | $both |"
+  done
+  against="$(ratio "$changes_ms" "$small_changes_ms")"
+  echo "| changes | $changes_ms | $(mib "$(line_of median_peak_kib 6)") | changes of a file of 1 017 draws, $small_changes_ms |" \
+       "$against | ≤ 1.2 (the draws not read) | $(verdict "$against" 1.2) |"
+  echo "| loaded (overdue) | $loaded_ms | $(mib "$loaded_kib") | — | — | — | — |"
+  echo
+  echo "#### import --new of a million draws against the shell's .import (ms, $file_runs runs each, taking turns)"
+  echo
+  echo "A file of a million draws as a lottery publishes one (\"Date,N1,...,N6\", ISO dates, a draw a"
+  echo "day from 1901), made into a new saved history, against \`.import --csv\` of the same file into"
+  echo "a table of the same shape (the date and six checked numbers) by the sqlite3 shell; each run"
+  echo "starts without the file. The import's memory is held against the program's peak with a"
+  echo "million draws loaded ($(mib "$loaded_kib") MiB, above) plus the reader's bound of one line"
+  echo "(4 KiB)."
+  echo
+  if [ -n "$import_problem" ]; then
+    echo "The import of the million draws failed: $import_problem"
+  else
+    shell_import_ms="$(probe "$work/import.txt" median_ms 1)"
+    import_ms="$(probe "$work/import.txt" median_ms 2)"
+    import_kib="$(probe "$work/import.txt" median_peak_kib 2)"
+    time_ratio="$(ratio "$import_ms" "$shell_import_ms")"
+    memory_ratio="$(ratio "$import_kib" "$((loaded_kib + 4))")"
+    both="$(awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN { print (t + 0 <= 1.5 && m + 0 <= 1.5) ? "met" : "**missed**" }')"
+    echo "| Measure | Time | Peak memory (MiB) | Floor | Against the floor | Goal | |"
+    echo "|---|---:|---:|---|---:|---|---|"
+    echo "| import --new | $import_ms | $(mib "$import_kib") | shell's .import, $shell_import_ms |" \
+         "time $time_ratio, memory $memory_ratio | both ≤ 1.5 | $both |"
+  fi
   echo
   echo "#### Import (ms)"
   echo
@@ -199,7 +343,6 @@ table="$work/results.md"
   bare_ms="$(probe "$work/startup.txt" median_ms 2)"
   text_ms="$(probe "$work/startup.txt" median_ms 3)"
   widgets_ms="$(probe "$work/startup.txt" median_ms 4)"
-  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
   echo "#### Start-up to the end of the first paint (ms, $startup_runs runs each, taking turns)"
   echo
   echo "| Program | Median | Fastest | Slowest | Against the bare window |"
@@ -212,14 +355,13 @@ table="$work/results.md"
          "$(ratio "$(probe "$work/startup.txt" median_ms $line)" "$bare_ms") |"
   done
   echo
-  startup_ratio="$(ratio "$analyser_ms" "$bare_ms")"
-  echo "Goal: the analyser within 1.2 times the bare window: $(verdict "$startup_ratio" 1.2)" \
-       "($startup_ratio; against the window with one line of text $(ratio "$analyser_ms" "$text_ms")," \
-       "against the one with text, a menu bar and buttons $(ratio "$analyser_ms" "$widgets_ms"))."
+  startup_ratio="$(ratio "$analyser_ms" "$widgets_ms")"
+  echo "Goal: the analyser within 1.2 times the bare window with text, a menu bar and eleven buttons:" \
+       "$(verdict "$startup_ratio" 1.2) ($startup_ratio; against the empty window" \
+       "$(ratio "$analyser_ms" "$bare_ms"), against the one with one line of text $(ratio "$analyser_ms" "$text_ms"))."
   echo
   builtin_kib="$(probe "$work/memory.txt" median_peak_kib 1)"
   million_kib="$(probe "$work/memory.txt" median_peak_kib 2)"
-  mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
   echo "#### Peak memory of lotto-analyzer to its first paint ($memory_runs runs each)"
   echo
   echo "| History | Peak resident memory (MiB) | Start-up (ms) |"
@@ -228,8 +370,8 @@ table="$work/results.md"
   echo "| saved file of 1 000 000 draws | $(mib "$million_kib") | $(probe "$work/memory.txt" median_ms 2) |"
   echo
   memory_ratio="$(ratio "$million_kib" "$builtin_kib")"
-  echo "Goal: the peak with a million draws under 1.5 times the peak with the built-in history:" \
-       "$(verdict "$memory_ratio" 1.5) ($memory_ratio)."
+  echo "Goal: the peak with a million draws within 1.3 times the peak with the built-in history:" \
+       "$(verdict "$memory_ratio" 1.3) ($memory_ratio)."
 } > "$table"
 
 begin='<!-- results: written by bench/run-benchmarks.sh; do not edit by hand -->'

@@ -222,8 +222,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const std::vector<lotto::bench::NamedHistory> histories = lotto::bench::BenchHistories();
   const std::vector<lotto::bench::ScreenCase> screens = lotto::bench::ScreenCases();
+  // A screen on every history one after the other, so that its figures on a million draws and
+  // on the built-in history, which are held against each other, are measured close in time.
+  for (const auto& screen : screens) {
+    for (const auto& history : histories) lotto::bench::RegisterScreen(history, screen);
+  }
   for (const auto& history : histories) {
-    for (const auto& screen : screens) lotto::bench::RegisterScreen(history, screen);
     benchmark::RegisterBenchmark(("Floor/PlainScan/" + history.name).c_str(),
                                  lotto::bench::PlainScan, std::cref(history.history))
         ->Unit(benchmark::kMicrosecond);

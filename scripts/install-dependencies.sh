@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need (only the missing
 # ones). Runs apt-get through sudo when not started as root. With --lint also the tools of
 # scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.
+# With --bench also the SQLite shell, the floor bench/run-benchmarks.sh times the store against.
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,13 @@ packages=(
   libsqlite3-dev libboost-math-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-extra
 )
-if [ "${1:-}" = --lint ]; then
-  packages+=(clang-format clang-tidy)
-fi
+for option in "$@"; do
+  case "$option" in
+    --lint) packages+=(clang-format clang-tidy) ;;
+    --bench) packages+=(sqlite3) ;;
+    *) echo "usage: $0 [--lint] [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
