@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "app/screen_registry.h"
+#include "data/draw_calendar.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 
@@ -55,7 +56,13 @@ void TMainWindow::Paint(Canvas& canvas) {
 
 AnalyzerState& TMainWindow::State() const { return app_.State(); }
 
-void TMainWindow::LoadMenuNamed(std::string_view name) { LoadMenu(FindMenu(name)); }
+void TMainWindow::LoadMenuNamed(std::string_view name) {
+  LoadMenu(FindMenu(name));
+  // The whole-history period is named after the history's first draw.
+  if (GetMenu().HasItem(cm_PeriodLast)) {
+    GetMenu().SetItemText(cm_PeriodLast, "Since " + MonthDayYearText(State().history.DateOf(0)));
+  }
+}
 
 void TMainWindow::InvalidateWorkArea() { Invalidate(kWorkArea); }
 

@@ -27,4 +27,10 @@ bool ResourceNamesMatch(std::string_view a, std::string_view b) {
 
 bool Menu::HasItem(int id) const { return template_ != nullptr && Holds(template_->popups, id); }
 
+const std::string& Menu::ItemText(const MenuItem& item) const {
+  if (item.IsPopup()) return item.text;
+  const auto own = texts_.find(item.id);
+  return own != texts_.end() ? own->second : item.text;
+}
+
 }  // namespace lotto

@@ -345,7 +345,7 @@ void QtHost::RebuildMenu(Window& window) {
             fill(target->addMenu(MenuText(item.text)), item.items);
             continue;
           }
-          QAction* action = target->addAction(MenuText(item.text));
+          QAction* action = target->addAction(MenuText(window.GetMenu().ItemText(item)));
           const int id = item.id;
           QObject::connect(action, &QAction::triggered, action, [this, id] {
             if (events_ != nullptr) events_->Command(id);
