@@ -486,6 +486,12 @@ bool DrawFileReader::TakeLine(std::string_view line) {
     if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
       line.remove_prefix(kByteOrderMark.size());
     }
+    // Spreadsheets save "Unicode text" as UTF-16, which no field of it would read from.
+    if (line.substr(0, 2) == "\xFF\xFE" || line.substr(0, 2) == "\xFE\xFF") {
+      return Fail(
+          lineNumber_,
+          "the file is written in UTF-16; save it as UTF-8 text or CSV and import it again");
+    }
   }
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > kMaxDrawLineBytes) {

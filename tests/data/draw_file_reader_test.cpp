@@ -151,6 +151,11 @@ std::vector<BadFile> BadFiles() {
   const std::string good = "1997-03-01,3,11,19,27,35,43\n";
   return {
       {"an empty file", "", 1, "holds no draws"},
+      {"UTF-16",
+       std::string("\xFF\xFE"
+                   "D\0a\0t\0e\0\t\0",
+                   12),
+       1, "written in UTF-16"},
       {"a header alone", header, 2, "no draws after its header"},
       {"no separator", "1997-03-01 3 11 19 27 35 43\n", 1, "no comma, semicolon or tab"},
       {"a header without a date column", "Day,N1,N2,N3,N4,N5,N6\n", 1,
