@@ -5,6 +5,11 @@
 #include "app/main_window.h"
 
 namespace lotto {
+namespace {
+
+constexpr int kScreenFrameWidth = 3;
+
+}  // namespace
 
 void DrawLine(Canvas& canvas, int x1, int y1, int x2, int y2, PenStyle style, int width,
               Colour colour) {
@@ -24,6 +29,14 @@ void DrawFrame(Canvas& canvas, int x1, int y1, int x2, int y2, int width, Colour
   canvas.LineTo(x2, y2, pen);
   canvas.LineTo(x1, y2, pen);
   canvas.LineTo(x1, y1, pen);
+}
+
+void DrawScreenFrame(Canvas& canvas, Colour colour) {
+  DrawFrame(canvas, 1, 1, 636, 438, kScreenFrameWidth, colour);
+}
+
+void DrawFilledScreenFrame(Canvas& canvas, Colour colour) {
+  DrawFilledBox(canvas, 1, 1, 637, 439, kScreenFrameWidth, colour);
 }
 
 void BlitBitmap(Canvas& canvas, int x, int y, const Image& bitmap) { canvas.Blit(x, y, bitmap); }

@@ -19,6 +19,10 @@ void DrawFilledBox(Canvas& canvas, int left, int top, int right, int bottom, int
                    Colour colour);
 // The outline (x1, y1) to (x2, y1), (x2, y2), (x1, y2) and back; nothing filled.
 void DrawFrame(Canvas& canvas, int x1, int y1, int x2, int y2, int width, Colour colour);
+// The screen's frame, 3 pixels wide about the client area's edge one pixel in: drawn as an
+// outline over what is there, or as a box that also fills the area light grey.
+void DrawScreenFrame(Canvas& canvas, Colour colour);
+void DrawFilledScreenFrame(Canvas& canvas, Colour colour);
 void BlitBitmap(Canvas& canvas, int x, int y, const Image& bitmap);
 // Marks the work area (3, 3)-(637, 394) for repainting without erasing it.
 void InvalidateWorkArea(TMainWindow& window);

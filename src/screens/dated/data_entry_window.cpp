@@ -147,7 +147,7 @@ TDataEntryWindow::TDataEntryWindow(TAnalyzerApp& app, TMainWindow& owner, const 
 
 void TDataEntryWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
-  DrawFrame(canvas, 1, 1, 636, 438, 3, kFrameColour);
+  DrawScreenFrame(canvas, kFrameColour);
   canvas.SetTextColour(kInstructionColour);
   DrawFilledBox(canvas, 355, 244, 630, 332, 5, kBoxColour);
   Selection().ClickX = kNoClick;

@@ -386,7 +386,7 @@ void TDateWindow::Paint(Canvas& canvas) { PaintDateFrame(canvas); }
 void TDateWindow::PaintDateFrame(Canvas& canvas) {
   const VariantSpec& spec = SpecOf(variant_);
   canvas.SetTextBackground(kLightGrey);
-  DrawFrame(canvas, 1, 1, 636, 438, kFrameWidth, kOuterFrameColour);
+  DrawScreenFrame(canvas, kOuterFrameColour);
   DrawFrame(canvas, 5, 5, 313, 434, kFrameWidth, kPanelColour);    // the calendar half
   DrawFrame(canvas, 313, 5, 632, 434, kFrameWidth, kPanelColour);  // the date half
   canvas.SetTextColour(kLabelColour);

@@ -140,7 +140,7 @@ void TFrequencyChartWindow::Paint(Canvas& canvas) {
   const ChartFigures figures =
       ComputeChartFigures(State().history.Archive(), Selection().SelectedDrawIndex);
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawFilledScreenFrame(canvas, kRed);
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
   DrawNumberAxisLabels(canvas, [](int) { return kNumberColour; });
   DrawTexts(canvas, State().history.DateOf(0), Selection().ChartEndText);

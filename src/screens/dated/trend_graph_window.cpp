@@ -119,7 +119,7 @@ void TTrendGraphWindow::Paint(Canvas& canvas) {
   const TrendFigures figures = ComputeTrendFigures(
       State().history.Archive(), selection.TestedNumber, selection.SelectedDrawIndex);
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawFilledScreenFrame(canvas, kRed);
   DrawTexts(canvas, figures, selection, State().history.DateOf(figures.EndIndex));
   DrawGrid(canvas);
   DrawTrendLine(canvas, figures);

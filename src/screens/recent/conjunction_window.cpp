@@ -144,7 +144,7 @@ bool TConjunctionWindow::OwnLeftButtonDown(int x, int y) {
 
 void TConjunctionWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawFilledScreenFrame(canvas, kRed);
   if (ConjunctionClickX < kPendingClickLimit) {
     Selection().TestedNumber = ConjunctionNumberAt(ConjunctionClickX);
   }

@@ -104,7 +104,7 @@ void TFrequencyWindow::Paint(Canvas& canvas) {
   const int period = Selection().SelectedPeriod;
   const FrequencyFigures figures = ComputeFrequencyFigures(State().twoYearWindow, period);
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawFilledScreenFrame(canvas, kRed);
   DrawAxes(canvas);
   canvas.SetTextColour(kDarkRed);
   canvas.Text(kCaptionX, kCaptionY, kPeriodCaptions[period]);

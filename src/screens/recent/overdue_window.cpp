@@ -114,7 +114,7 @@ TOverdueWindow::TOverdueWindow(TAnalyzerApp& app, TMainWindow& owner, const std:
 void TOverdueWindow::Paint(Canvas& canvas) {
   const OverdueFigures figures = ComputeOverdueFigures(State().twoYearWindow);
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kRed);
+  DrawFilledScreenFrame(canvas, kRed);
   DrawAxes(canvas);
   DrawRatingAxis(canvas);
   DrawBars(canvas, figures);

@@ -94,7 +94,7 @@ TPatternsWindow::TPatternsWindow(TAnalyzerApp& app, TMainWindow& owner, const st
 
 void TPatternsWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
-  DrawFrame(canvas, 1, 1, 636, 438, 3, kFrameColour);
+  DrawScreenFrame(canvas, kFrameColour);
   DrawColumnTicks(canvas);
   DrawCaptions(canvas);
   // The figures are drawn by the same code as the refresh command's drawing outside a paint,

@@ -103,7 +103,7 @@ TRandomWindow::TRandomWindow(TAnalyzerApp& app, TMainWindow& owner, const std::s
 }
 
 void TRandomWindow::Paint(Canvas& canvas) {
-  DrawFrame(canvas, 1, 1, 636, 438, 3, kFrameColour);
+  DrawScreenFrame(canvas, kFrameColour);
   RandomNumbers& set = Selection().RandomSet;
   SortRandomSet(set);
   for (int slot = 0; slot < kRandomTiles; ++slot) {

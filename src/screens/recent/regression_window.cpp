@@ -260,7 +260,7 @@ void TRegressionWindow::Paint(Canvas& canvas) {
   const RegressionFigures figures =
       ComputeRegressionFigures(State().twoYearWindow, Selection().TestedNumber);
   canvas.SetTextBackground(kLightGrey);
-  DrawFilledBox(canvas, 1, 1, 637, 439, 3, kFrameColour);
+  DrawFilledScreenFrame(canvas, kFrameColour);
   DrawFixedTexts(canvas);
   DrawTimeAxisTicks(canvas);
   DrawTestedNumber(canvas, figures.TestedNumber);

@@ -185,7 +185,7 @@ TSkippingWindow::TSkippingWindow(TAnalyzerApp& app, TMainWindow& owner, const st
 
 void TSkippingWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
-  DrawFrame(canvas, 1, 1, 636, 438, 3, kWindowFrameColour);
+  DrawScreenFrame(canvas, kWindowFrameColour);
   DrawHeadings(canvas);
   DrawTableFrame(canvas);
   canvas.SetTextColour(kLabelColour);
