@@ -229,6 +229,44 @@ TEST(FrequencyChartWindow, TopTickOfElevenDrawsSitsBelowTheBars) {
   EXPECT_EQ(bars.back().y2, 24);
 }
 
+// Counts past four digits would run the axis labels into the plot: the labels then count from
+// the baseline, with the same ticks, and the caption names the baseline's count. Up to four
+// digits the labels are the counts themselves, as ever.
+TEST(FrequencyChartWindow, AxisLabelsFitAtAnyHistoryLength) {
+  struct Row {
+    const char* name;
+    int draws;
+    const char* caption;
+    const char* baseline;
+    const char* topLabel;
+  };
+  const Row rows[] = {
+      {"four digits", 1700, "Number of Times Numbers Drawn", " 208", " 209"},
+      {"five digits", 85000, "Number of Times Numbers Drawn (scale from 10408)", "   0", "   1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HeadlessApp fixture(EvenHistory(row.draws));
+    fixture.Selection().ScreenState = ss_ChartDate;
+    fixture.Selection().SelectedDrawIndex = row.draws - 1;
+    ASSERT_TRUE(fixture.app->OpenScreen(ss_FrequencyChart, fixture.app->MainWindow()));
+    const RecordingCanvas picture = fixture.host.PaintTop();
+    const DrawOp* caption = picture.TextAt(50, 5);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, row.caption);
+    const DrawOp* baseline = picture.TextAt(3, 355);
+    ASSERT_NE(baseline, nullptr);
+    EXPECT_EQ(baseline->text, row.baseline);
+    std::vector<std::string> labels;
+    for (const DrawOp& op : picture.Ops()) {
+      if (op.kind == DrawOp::Kind::Text && op.x1 == 3 && op.y1 != 355) labels.push_back(op.text);
+    }
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back(), row.topLabel);
+    for (const std::string& label : labels) EXPECT_EQ(label.size(), 4u) << label;
+  }
+}
+
 // Date screen, chart, Exit: back on the date screen with the same draw and its menu whole again.
 TEST(FrequencyChartWindow, ExitReturnsToTheDateScreen) {
   HeadlessApp fixture(BuiltinHistory());

@@ -31,8 +31,12 @@ struct FixedTextSpec {
   Colour colour;
 };
 
-constexpr std::array<FixedTextSpec, 3> kFixedTexts{{
-    {50, 5, "Number of Times Numbers Drawn", kCaptionColour},
+constexpr int kCaptionX = 50, kCaptionY = 5;
+constexpr std::string_view kCaption = "Number of Times Numbers Drawn";
+// A label wider than this runs into the ticks and the plot.
+constexpr int kLargestLabel = 9999;
+
+constexpr std::array<FixedTextSpec, 2> kFixedTexts{{
     {5, 395, "From:", kCaptionColour},
     {22, 415, "To:", kCaptionColour},
 }};
@@ -47,7 +51,10 @@ int BarTop(const ChartFigures& figures, int count) {
   return NumberBarTop(ChartBarHeight(figures, count));
 }
 
-void DrawTexts(Canvas& canvas, const CivilDate& firstDate, std::string_view chartEndText) {
+void DrawTexts(Canvas& canvas, const ChartFigures& figures, const CivilDate& firstDate,
+               std::string_view chartEndText) {
+  canvas.SetTextColour(kCaptionColour);
+  canvas.Text(kCaptionX, kCaptionY, ChartCaptionText(figures));
   for (const auto& text : kFixedTexts) {
     canvas.SetTextColour(text.colour);
     canvas.Text(text.x, text.y, text.text);
@@ -62,13 +69,13 @@ void DrawTicks(Canvas& canvas, const ChartFigures& figures) {
   for (const ScaleMark& tick : figures.Ticks) {
     const int tickY = kBaselineY - tick.y;
     if (tick.labelled) {
-      canvas.Text(kLabelX, kAxisLabelY - tick.y, IntText(tick.label, kLabelWidth));
+      canvas.Text(kLabelX, kAxisLabelY - tick.y, ChartLabelText(figures, tick.label));
       DrawLine(canvas, 35, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
     } else {
       DrawLine(canvas, 37, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
     }
   }
-  canvas.Text(kLabelX, kBaselineY, IntText(figures.Min, kLabelWidth));
+  canvas.Text(kLabelX, kBaselineY, ChartLabelText(figures, figures.Min));
 }
 
 // From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
@@ -85,7 +92,7 @@ void DrawBars(Canvas& canvas, const ChartFigures& figures) {
 
 }  // namespace
 
-std::vector<ScaleMark> ChartTicks(int min, double scale, int step) {
+std::vector<ScaleMark> ChartTicks(int min, double scale, int step, int labelBase) {
   // Guards for callers other than ComputeChartFigures: a scale below the floor would never leave
   // the loop, a step below 1 has no multiples.
   scale = std::max(scale, kChartLowestScale);
@@ -98,7 +105,7 @@ std::vector<ScaleMark> ChartTicks(int min, double scale, int step) {
     sum += scale;
     y = static_cast<int>(sum);
     ++label;
-    if (y < kHighestTick) ticks.push_back({y, label, label % step == 0});
+    if (y < kHighestTick) ticks.push_back({y, label, (label - labelBase) % step == 0});
   }
   return ticks;
 }
@@ -118,7 +125,27 @@ ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex
   figures.Scale = std::max(kChartTallestBar / span, kChartLowestScale);
   figures.Step = static_cast<int>(kLabelSpacing / figures.Scale) + 1;
   figures.Ticks = ChartTicks(figures.Min, figures.Scale, figures.Step);
+  // The highest label is the top labelled tick's, or the baseline's when no tick is labelled.
+  int highest = figures.Min;
+  for (const ScaleMark& tick : figures.Ticks) {
+    if (tick.labelled) highest = std::max(highest, tick.label);
+  }
+  if (highest > kLargestLabel) {
+    // Counts from the baseline, labelled at the same spacing: the same ticks, other labels.
+    figures.LabelBase = figures.Min;
+    figures.Ticks = ChartTicks(figures.Min, figures.Scale, figures.Step, figures.LabelBase);
+  }
   return figures;
+}
+
+std::string ChartLabelText(const ChartFigures& figures, int count) {
+  return IntText(count - figures.LabelBase, kLabelWidth);
+}
+
+std::string ChartCaptionText(const ChartFigures& figures) {
+  std::string caption(kCaption);
+  if (figures.LabelBase != 0) caption += " (scale from " + std::to_string(figures.LabelBase) + ")";
+  return caption;
 }
 
 std::string ChartStartText(const CivilDate& date) {
@@ -143,7 +170,7 @@ void TFrequencyChartWindow::Paint(Canvas& canvas) {
   DrawFilledScreenFrame(canvas, kRed);
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
   DrawNumberAxisLabels(canvas, [](int) { return kNumberColour; });
-  DrawTexts(canvas, State().history.DateOf(0), Selection().ChartEndText);
+  DrawTexts(canvas, figures, State().history.DateOf(0), Selection().ChartEndText);
   DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
   DrawTicks(canvas, figures);
   DrawBars(canvas, figures);

@@ -27,15 +27,24 @@ struct ChartFigures {
   double Scale = kChartTallestBar;  // pixels of bar height per count, never below 0.1
   int Step = 1;                     // every Step-th count is labelled
   std::vector<ScaleMark> Ticks;     // from the baseline up; y in pixels above it
+  // Taken off every label of the count axis: 0 while every label fits the four digits the axis
+  // has room for, else Min, so that the labels count from the baseline and the caption names it.
+  int LabelBase = 0;
 };
 
 // The ticks of the count axis: tick k stands at the truncated sum of k scales and stands for
 // min + k; ticks from 335 pixels up are left out, and none is placed at or past 350.
-std::vector<ScaleMark> ChartTicks(int min, double scale, int step);
+// A tick is labelled when its count less labelBase is a multiple of step.
+std::vector<ScaleMark> ChartTicks(int min, double scale, int step, int labelBase = 0);
 
 // Counts of the archive draws 0 to lastIndex (brought within the archive), their extremes, scale,
 // step and ticks. When every count is the same the span is taken as 1.
 ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex);
+
+// The count axis's label of a count, four characters wide, and the caption above the chart,
+// which names LabelBase when the labels count from it.
+std::string ChartLabelText(const ChartFigures& figures, int count);
+std::string ChartCaptionText(const ChartFigures& figures);
 
 // The first draw's date after "From:": unlike the calendar's texts, a one-digit day has no
 // padding space ("Saturday November 5, 1983").
