@@ -221,6 +221,7 @@ void Configure(sqlite3* db, int busyTimeoutMs) {
   sqlite3_busy_timeout(db, busyTimeoutMs);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
 }
 
 // Durability first: a rollback journal deleted at commit, a full flush at every commit, and the
