@@ -113,5 +113,29 @@ TEST_F(ReportProgram, RendersOnTheOffscreenPlatformByItself) {
             std::get<QImage>(inProcess).convertToFormat(QImage::Format_RGB32));
 }
 
+// The font is inside the program: on a machine with no font at all (a font configuration that
+// names no font folder) every screen with text is drawn exactly as here.
+TEST_F(ReportProgram, ScreensLookTheSameWithNoFontInstalled) {
+  const fs::path config = Data() / "fonts.conf";
+  WriteBytes(config, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                         (Data() / "font-cache").string() + "</cachedir></fontconfig>\n");
+  environment_.insert("FONTCONFIG_FILE", QString::fromStdString(config.string()));
+  struct Case {
+    const char* name;
+    ScreenStateId screen;
+  };
+  const Case cases[] = {{"main", ss_Main}, {"regression", ss_Regression}, {"entry", ss_DataEntry}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Data() / (std::string(c.name) + ".png");
+    const ReportRun run = Run({"render", c.name, "-o", file.c_str()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto inProcess = RenderScreenImage(BuiltinHistory(), {c.screen, {}, {}, {}});
+    ASSERT_TRUE(std::holds_alternative<QImage>(inProcess));
+    EXPECT_EQ(QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32),
+              std::get<QImage>(inProcess).convertToFormat(QImage::Format_RGB32));
+  }
+}
+
 }  // namespace
 }  // namespace lotto::test

@@ -7,19 +7,15 @@ namespace lotto {
 namespace {
 
 constexpr int kPixelSize = 12;
-constexpr const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
-    "/usr/local/share/fonts/DejaVuSansCondensed-Bold.ttf",
-};
 
 QString LoadFamily() {
-  for (const char* file : kFontFiles) {
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    if (id >= 0) {
-      const QStringList families = QFontDatabase::applicationFontFamilies(id);
-      if (!families.isEmpty()) return families.front();
-    }
+  const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kEmbeddedFontFile));
+  if (id >= 0) {
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (!families.isEmpty()) return families.front();
   }
+  // Not reached with the font built in; the family of the same name, else any condensed bold
+  // sans serif, keeps the program running.
   return QStringLiteral("DejaVu Sans Condensed");
 }
 

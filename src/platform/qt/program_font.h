@@ -1,12 +1,16 @@
 #pragma once
 // The one font of the program's pictures and dialogs. Layouts place texts at fixed points and
 // never measure them, so the font decides whether a field fits: DejaVu Sans Condensed Bold at
-// 12 pixels (Debian's fonts-dejavu-extra) fits every field. Without that file, the family of
-// the same name is asked for, then any condensed bold sans serif.
+// 12 pixels fits every field. The font file is built into the program (from Debian's
+// fonts-dejavu-extra), so the screens look the same whatever fonts the machine has.
 
 #include <QFont>
+#include <QString>
 
 namespace lotto {
+
+// The built-in font file, as a Qt resource path.
+inline constexpr const char* kEmbeddedFontFile = ":/fonts/DejaVuSansCondensed-Bold.ttf";
 
 QFont ProgramFont();
 
