@@ -248,7 +248,7 @@ FileChoosers SystemFileChoosers() {
   };
 }
 
-void AddFileCommands(DesktopShell& shell, FileChoosers choosers) {
+void AddFileCommands(DesktopShell& shell, const FileChoosers& choosers) {
   shell.AddCommand(cm_OpenDrawsFromFile,
                    [&shell, choosers] { OpenDrawsFromFile(shell, choosers); });
   shell.AddCommand(cm_ExportDraws, [&shell, choosers] { ExportDraws(shell, choosers); });

@@ -28,7 +28,7 @@ struct FileChoosers {
 // The desktop's file dialogs, starting in the user's home folder.
 FileChoosers SystemFileChoosers();
 
-void AddFileCommands(DesktopShell& shell, FileChoosers choosers = SystemFileChoosers());
+void AddFileCommands(DesktopShell& shell, const FileChoosers& choosers = SystemFileChoosers());
 
 // What the confirmation says before a history is replaced: how many draws from which date to
 // which, what they replace, and what becomes of the saved file. `source` names the file the

@@ -113,7 +113,7 @@ QLabel* Explanation(const QString& text, QWidget* parent) {
 }
 
 // Close, and Copy for the dialog's tables.
-QDialogButtonBox* CloseAndCopy(QDialog* dialog, std::function<QString()> copyText) {
+QDialogButtonBox* CloseAndCopy(QDialog* dialog, const std::function<QString()>& copyText) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
   QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
   QObject::connect(copy, &QPushButton::clicked,
