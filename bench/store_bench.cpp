@@ -1,8 +1,8 @@
 // The saved history on every bench history: the start-up load of its file (open, check, read
-// every draw), and one save of a corrected draw and of a new draw into it. Files are real SQLite
-// files in a fresh folder under the system's temporary folder (TMPDIR; on a RAM disk the saves'
-// flushes to the disk cost nothing), written by the store itself; each save is committed with
-// its full flush, as in the program.
+// every draw with its date), and one save of a corrected draw and of a new draw into it. Files are
+// real SQLite files in a fresh folder under the system's temporary folder (TMPDIR; on a RAM disk
+// the saves' flushes to the disk cost nothing), written by the store itself; each save is committed
+// with its full flush, as in the program.
 //
 // Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>.
 
@@ -56,9 +56,25 @@ struct SavedFile {
   DrawHistory history;  // what the file holds
 };
 
+// The file keeps every draw's date, and holds none after December 31, 9999: a history that the
+// schedule would carry past it (the million draws, twice a week from 1983) is held daily from
+// January 1, 1901 instead, which ends in 4638.
+DrawHistory WithDatesTheFileHolds(const DrawHistory& history) {
+  const int total = history.TotalDraws();
+  if (total == 0 || IsValidDate(history.DateOf(total - 1))) return history;
+  std::vector<DatedDraw> rows;
+  rows.reserve(static_cast<std::size_t>(total));
+  const std::int64_t first = DayNumber(kEarliestDate);
+  for (int index = 0; index < total; ++index) {
+    rows.push_back({DateFromDayNumber(first + index), history.ArchiveDraw(index)});
+  }
+  return DrawHistory::FromDatedDraws(rows);
+}
+
 std::optional<SavedFile> WriteSavedFile(const fs::path& folder, const NamedHistory& source,
                                         std::string& error) {
-  SavedFile saved{source.name, HistoryFileIn(folder / source.name), source.history};
+  SavedFile saved{source.name, HistoryFileIn(folder / source.name),
+                  WithDatesTheFileHolds(source.history)};
   HistoryStore store(saved.file);
   auto written = store.SaveDraw(saved.history, saved.history.TotalDraws(), kFirstNumbers);
   if (!written) {

@@ -24,9 +24,12 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-// Numbers are kept in six columns, not a blob, so that the file can be read and repaired with
-// any SQLite tool; the checks repeat what the loader verifies anyway.
-constexpr const char* kCreateSchema = R"sql(
+// Numbers are kept in six columns and dates as numbers YYYYMMDD, not blobs, so that the file can
+// be read and repaired with any SQLite tool; the checks repeat what the loader verifies anyway.
+// The date has no CHECK: the quick check at every start would run it on every row, and the
+// loader reads every date strictly. It comes last in each table, where the upgrade from the
+// first format (which had none) adds it to the change log.
+constexpr const char* kDrawsTable = R"sql(
 CREATE TABLE draws (
   draw_index INTEGER PRIMARY KEY CHECK (draw_index >= 0),
   n1 INTEGER NOT NULL CHECK (n1 BETWEEN 1 AND 49),
@@ -34,8 +37,11 @@ CREATE TABLE draws (
   n3 INTEGER NOT NULL CHECK (n3 BETWEEN 1 AND 49),
   n4 INTEGER NOT NULL CHECK (n4 BETWEEN 1 AND 49),
   n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49),
-  n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49)
+  n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49),
+  draw_date INTEGER NOT NULL
 );
+)sql";
+constexpr const char* kChangeLogTable = R"sql(
 CREATE TABLE change_log (
   change_id INTEGER PRIMARY KEY,
   draw_index INTEGER NOT NULL,
@@ -43,27 +49,59 @@ CREATE TABLE change_log (
   old_n4 INTEGER, old_n5 INTEGER, old_n6 INTEGER,
   new_n1 INTEGER NOT NULL, new_n2 INTEGER NOT NULL, new_n3 INTEGER NOT NULL,
   new_n4 INTEGER NOT NULL, new_n5 INTEGER NOT NULL, new_n6 INTEGER NOT NULL,
-  changed_at TEXT NOT NULL
+  changed_at TEXT NOT NULL,
+  draw_date INTEGER
 );
 )sql";
 
+// The first format: the same tables without dates; its draws are dated by the schedule.
+constexpr int kUndatedSchemaVersion = 1;
+
 constexpr const char* kSelectDraws =
+    "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM draws ORDER BY draw_index";
+constexpr const char* kSelectUndatedDraws =
     "SELECT draw_index, n1, n2, n3, n4, n5, n6 FROM draws ORDER BY draw_index";
 constexpr const char* kSelectDraw =
     "SELECT n1, n2, n3, n4, n5, n6 FROM draws WHERE draw_index = ?1";
 constexpr const char* kLastIndex = "SELECT max(draw_index) FROM draws";
 constexpr const char* kInsertDraw =
-    "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 constexpr const char* kUpdateDraw =
     "UPDATE draws SET n1 = ?2, n2 = ?3, n3 = ?4, n4 = ?5, n5 = ?6, n6 = ?7 WHERE draw_index = ?1";
 constexpr const char* kInsertChange =
     "INSERT INTO change_log (draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6,"
-    " new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at)"
+    " new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
-    " strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))";
+    " strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?14)";
 // Every statement a save runs; preparing them at load proves the tables fit.
 constexpr const char* kSaveStatements[] = {kSelectDraw, kLastIndex, kInsertDraw, kUpdateDraw,
                                            kInsertChange};
+
+// A date in the file: the number YYYYMMDD (19970301), which any SQLite tool shows as the date
+// it is, in four bytes a draw.
+sqlite3_int64 DateNumber(const CivilDate& date) {
+  return static_cast<sqlite3_int64>(date.year) * 10000 + date.month * 100 + date.day;
+}
+
+// The date of a column holding a date number, or none when it holds no real date the program
+// accepts.
+std::optional<CivilDate> DateAt(sqlite3_stmt* row, int column) {
+  if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
+  const sqlite3_int64 number = sqlite3_column_int64(row, column);
+  if (number < 0 || number > 99991231) return std::nullopt;
+  const CivilDate date{static_cast<int>(number / 10000), static_cast<int>(number / 100 % 100),
+                       static_cast<int>(number % 100)};
+  if (!IsValidDate(date)) return std::nullopt;
+  return date;
+}
+
+// "YYYY-MM-DD", for messages.
+std::string IsoDate(const CivilDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
 
 constexpr const char* kChangedElsewhere =
     "the file no longer holds the draws shown; it was changed by another program. Close this "
@@ -83,6 +121,9 @@ class Statement {
   void BindInt(int slot, sqlite3_int64 value) { sqlite3_bind_int64(stmt_, slot, value); }
   void BindDraw(int firstSlot, const Draw& draw) {
     for (int j = 0; j < kNumbersPerDraw; ++j) BindInt(firstSlot + j, draw[j]);
+  }
+  void BindText(int slot, const std::string& text) {
+    sqlite3_bind_text(stmt_, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
   void BindNulls(int firstSlot, int count) {
     for (int j = 0; j < count; ++j) sqlite3_bind_null(stmt_, firstSlot + j);
@@ -286,7 +327,7 @@ StoreResult<sqlite3_int64> ReadPragmaInt(sqlite3* db, const char* sql) {
   return sqlite3_column_int64(pragma.Get(), 0);
 }
 
-std::optional<StoreError> CheckHeader(sqlite3* db) {
+std::optional<StoreError> CheckHeader(sqlite3* db, int& formatVersion) {
   auto applicationId = ReadPragmaInt(db, "PRAGMA application_id");
   if (!applicationId) return applicationId.Error();
   if (applicationId.Value() != kHistoryApplicationId) {
@@ -300,9 +341,10 @@ std::optional<StoreError> CheckHeader(sqlite3* db) {
                       "it was written by a newer version of this program (format " +
                           std::to_string(version.Value()) + ")"};
   }
-  if (version.Value() != kHistorySchemaVersion) {
+  if (version.Value() != kHistorySchemaVersion && version.Value() != kUndatedSchemaVersion) {
     return Damage("its format " + std::to_string(version.Value()) + " is not known");
   }
+  formatVersion = static_cast<int>(version.Value());
   return std::nullopt;
 }
 
@@ -364,42 +406,64 @@ Draw DrawAt(sqlite3_stmt* row, int firstColumn) {
 
 // Room for as many draws as the highest index announces, so that a long history is not copied
 // again and again while it grows (nor held twice at its peak). A damaged index only asks for
-// less or more room, never for a wrong archive; past a bound the vector grows as it must.
-void ReserveForDraws(sqlite3* db, std::vector<Draw>& archive) {
+// less or more room, never for a wrong archive; past a bound the history grows as it must.
+int DrawsAnnounced(sqlite3* db) {
   constexpr sqlite3_int64 kLargestReserve = sqlite3_int64{1} << 24;
   Statement last(db, kLastIndex);
   if (!last.Prepared() || last.Step() != SQLITE_ROW ||
       sqlite3_column_type(last.Get(), 0) != SQLITE_INTEGER) {
-    return;
+    return 0;
   }
   const sqlite3_int64 count = sqlite3_column_int64(last.Get(), 0) + 1;
-  if (count > 0 && count <= kLargestReserve) archive.reserve(static_cast<std::size_t>(count));
+  return count > 0 && count <= kLargestReserve ? static_cast<int>(count) : 0;
 }
 
 // One pass in index order through one prepared statement, so that a million draws load fast.
-StoreResult<std::vector<Draw>> ReadDraws(sqlite3* db) {
-  Statement select(db, kSelectDraws);
+StoreResult<DrawHistory> ReadDraws(sqlite3* db, bool dated) {
+  Statement select(db, dated ? kSelectDraws : kSelectUndatedDraws);
   if (!select.Prepared()) {
-    return Damage("it has no table of draws (" + std::string(sqlite3_errmsg(db)) + ")");
+    return Damage("it has no table of draws (" + Printable(sqlite3_errmsg(db)) + ")");
   }
-  std::vector<Draw> archive;
-  ReserveForDraws(db, archive);
-  while (select.Step() == SQLITE_ROW) {
-    const auto expected = static_cast<sqlite3_int64>(archive.size());
-    if (sqlite3_column_type(select.Get(), 0) != SQLITE_INTEGER ||
-        sqlite3_column_int64(select.Get(), 0) != expected) {
+  DrawHistory history;
+  std::vector<Draw> undated;
+  const int room = DrawsAnnounced(db);
+  if (dated) {
+    history.Reserve(room);
+  } else {
+    undated.reserve(static_cast<std::size_t>(room));
+  }
+  std::optional<CivilDate> previous;
+  for (sqlite3_int64 expected = 0; select.Step() == SQLITE_ROW; ++expected) {
+    sqlite3_stmt* row = select.Get();
+    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || sqlite3_column_int64(row, 0) != expected) {
       return Damage("draw " + std::to_string(expected + 1) + " is missing");
     }
-    const Draw draw = DrawAt(select.Get(), 1);
+    const Draw draw = DrawAt(row, 1);
     if (!IsValidDraw(draw)) {
       return Damage("draw " + std::to_string(expected + 1) +
                     " is not six different numbers from 1 to 49");
     }
-    archive.push_back(draw);
+    if (!dated) {
+      undated.push_back(draw);
+      continue;
+    }
+    const auto date = DateAt(row, 7);
+    if (!date) {
+      return Damage("draw " + std::to_string(expected + 1) +
+                    " has no date from January 1, 1901 to December 31, 9999");
+    }
+    if (previous && !(*previous < *date)) {
+      return Damage("the date of draw " + std::to_string(expected + 1) +
+                    " is not later than the one before");
+    }
+    previous = date;
+    history.AppendDraw(draw, *date);
   }
-  if (select.Code() != SQLITE_DONE)
+  if (select.Code() != SQLITE_DONE) {
     return SqliteError(KindOfCode(select.Code()), db, select.Code());
-  return archive;
+  }
+  if (!dated) return DrawHistory::FromArchive(std::move(undated));
+  return history;
 }
 
 // The quick check on a connection of its own, in a thread of its own, so that it runs while the
@@ -460,12 +524,15 @@ class QuickCheckBeside {
   std::thread thread_;
 };
 
-// Every row of the change log, oldest first.
-StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db) {
-  Statement select(db,
-                   "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
-                   "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at FROM change_log "
-                   "ORDER BY change_id");
+// Every row of the change log, oldest first; `dated`: the log has the draws' dates (every
+// format after the first).
+StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db, bool dated) {
+  Statement select(db, dated ? "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, "
+                               "new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, "
+                               "draw_date FROM change_log ORDER BY change_id"
+                             : "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, "
+                               "new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at "
+                               "FROM change_log ORDER BY change_id");
   if (!select.Prepared()) {
     return StoreError{Kind::Unreadable, {}, SqliteReason(db, select.Code())};
   }
@@ -477,6 +544,7 @@ StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db) {
     record.numbers = DrawAt(select.Get(), 7);
     const auto* time = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 13));
     record.time = time != nullptr ? time : "";
+    if (dated) record.date = DateAt(select.Get(), 14);
     records.push_back(std::move(record));
   }
   if (select.Code() != SQLITE_DONE) {
@@ -485,30 +553,37 @@ StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db) {
   return records;
 }
 
-StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file) {
+// The checked history of the file and its format version.
+StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file, int& formatVersion) {
   // One read transaction, so that every check sees the same file.
   const int begin = Exec(db, "BEGIN");
   if (begin != SQLITE_OK) return SqliteError(KindOfCode(begin), db, begin);
   TransactionGuard transaction(db);
-  if (auto problem = CheckHeader(db)) return *problem;
+  if (auto problem = CheckHeader(db, formatVersion)) return *problem;
+  const bool dated = formatVersion != kUndatedSchemaVersion;
   QuickCheckBeside check(file);
-  auto archive = ReadDraws(db);
+  auto history = ReadDraws(db, dated);
   if (auto problem = check.Result(db)) return *problem;
-  if (!archive) return archive.Error();
-  const std::size_t count = archive.Value().size();
-  if (count < static_cast<std::size_t>(kRingSize)) {
+  if (!history) return history.Error();
+  const int count = history.Value().TotalDraws();
+  if (count < kRingSize) {
     return Damage("it holds " + std::to_string(count) + " draws, fewer than the latest " +
                   std::to_string(kRingSize) + " the analyses need");
   }
-  for (const char* sql : kSaveStatements) {
-    Statement statement(db, sql);
-    if (!statement.Prepared()) {
-      return Damage("its tables are not those of saved draws (" + std::string(sqlite3_errmsg(db)) +
-                    ")");
+  // A file of the first format gets these tables when it is upgraded.
+  if (dated) {
+    for (const char* sql : kSaveStatements) {
+      Statement statement(db, sql);
+      if (!statement.Prepared()) {
+        return Damage("its tables are not those of saved draws (" + Printable(sqlite3_errmsg(db)) +
+                      ")");
+      }
     }
+  } else if (Statement log(db, "SELECT count(*) FROM change_log"); !log.Prepared()) {
+    return Damage("its tables are not those of saved draws (" + Printable(sqlite3_errmsg(db)) +
+                  ")");
   }
-  DrawHistory history = DrawHistory::FromArchive(std::move(archive.Value()));
-  if (std::string violation = history.InvariantViolation(); !violation.empty()) {
+  if (std::string violation = history.Value().InvariantViolation(); !violation.empty()) {
     return Damage(violation);
   }
   return history;
@@ -530,6 +605,7 @@ int InsertChange(Statement& insert, const DrawChange& change, const std::optiona
     insert.BindNulls(2, kNumbersPerDraw);
   }
   insert.BindDraw(8, change.numbers);
+  insert.BindInt(14, DateNumber(change.date));
   return insert.Step() == SQLITE_DONE ? SQLITE_OK : insert.Code();
 }
 
@@ -652,24 +728,34 @@ std::optional<std::string> WriteWholeFile(const fs::path& path, const DrawHistor
                              "; PRAGMA user_version = " + std::to_string(kHistorySchemaVersion) +
                              ";";
   code = Exec(db, header.c_str());
-  if (code == SQLITE_OK) code = Exec(db, kCreateSchema);
+  if (code == SQLITE_OK) code = Exec(db, kDrawsTable);
+  if (code == SQLITE_OK) code = Exec(db, kChangeLogTable);
   if (code != SQLITE_OK) return SqliteReason(db, code);
 
   const int total = history.TotalDraws();
   std::vector<Draw> archive(history.Archive());
+  std::vector<CivilDate> dates;
+  dates.reserve(archive.size() + changes.size());
+  for (int index = 0; index < total; ++index) dates.push_back(history.DateOf(index));
   for (const DrawChange& change : changes) {
     if (change.archiveIndex < total) {
       archive[static_cast<std::size_t>(change.archiveIndex)] = change.numbers;
     } else {
       archive.push_back(change.numbers);
+      dates.push_back(change.date);
     }
   }
   Statement insert(db, kInsertDraw);
   if (!insert.Prepared()) return SqliteReason(db, insert.Code());
   for (std::size_t index = 0; index < archive.size(); ++index) {
+    if (!IsValidDate(dates[index])) {
+      return "draw " + std::to_string(index + 1) +
+             " has no date from January 1, 1901 to December 31, 9999, which the file can hold";
+    }
     insert.Reset();
     insert.BindInt(1, static_cast<sqlite3_int64>(index));
     insert.BindDraw(2, archive[index]);
+    insert.BindInt(8, DateNumber(dates[index]));
     if (insert.Step() != SQLITE_DONE) return SqliteReason(db, insert.Code());
   }
   Statement log(db, kInsertChange);
@@ -706,6 +792,7 @@ HistoryStore::HistoryStore(HistoryStore&& other) noexcept
       startupProblem_(std::move(other.startupProblem_)),
       readOnly_(std::move(other.readOnly_)),
       folderUnflushed_(other.folderUnflushed_),
+      upgradeCopy_(std::move(other.upgradeCopy_)),
       db_(std::exchange(other.db_, nullptr)) {}
 
 HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
@@ -717,6 +804,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     startupProblem_ = std::move(other.startupProblem_);
     readOnly_ = std::move(other.readOnly_);
     folderUnflushed_ = other.folderUnflushed_;
+    upgradeCopy_ = std::move(other.upgradeCopy_);
     db_ = std::exchange(other.db_, nullptr);
   }
   return *this;
@@ -738,8 +826,110 @@ namespace {
 struct Attempt {
   StoreResult<DrawHistory> history = StoreError{};
   Connection db;
-  bool readOnly = false;  // the draws were read, but the file may not be written
+  // The draws, when they were read but the file cannot take saves (read-only, or an upgrade
+  // that failed), for the program to show.
+  std::optional<DrawHistory> readable;
+  int formatVersion = kHistorySchemaVersion;
+  std::optional<fs::path> upgradeCopy;  // where the file of the first format was copied
 };
+
+// A byte copy of `file` under a free name beside it, flushed with its folder, made while the
+// caller's write lock keeps every other writer out; the temporary's name is that of a new
+// file's, so that a crash leaves nothing the next start does not clear.
+StoreResult<fs::path> KeepCopyBeside(const fs::path& file, const char* label) {
+  TemporaryFile temporary;
+  if (const int made = temporary.Make(file); made != 0) {
+    return StoreError{
+        Kind::Unreadable, {}, SystemReason("no copy of the file could be made", made)};
+  }
+  std::error_code error;
+  fs::copy_file(file, temporary.Path(), fs::copy_options::overwrite_existing, error);
+  if (error) {
+    return StoreError{
+        Kind::Unreadable, {}, "no copy of the file could be made (" + error.message() + ")"};
+  }
+  if (const int flushed = FlushToDisk(temporary.Path(), 0); flushed != 0) {
+    return StoreError{Kind::Unreadable,
+                      {},
+                      SystemReason("the copy of the file could not be written to disk", flushed)};
+  }
+  const fs::path copy = FreeKeptAsidePath(file, label, LocalNow());
+  if (!RenameNoReplace(temporary.Path(), copy)) {
+    return StoreError{
+        Kind::Unreadable, {}, SystemReason("the copy could not be named " + copy.string(), errno)};
+  }
+  temporary.Keep();
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  if (const int flushed = FlushToDisk(folder, O_DIRECTORY); flushed != 0) {
+    return StoreError{
+        Kind::Unreadable,
+        {},
+        SystemReason("the copy " + copy.string() + " could not be flushed to the disk", flushed)};
+  }
+  return copy;
+}
+
+// Brings a file of the first format to the dated one: a copy of the file is kept beside it
+// first, then one transaction gives every draw its date (the schedule's, which the program
+// showed for it), adds the date column to the change log and sets the new version. Nothing
+// changes in the file when it fails.
+StoreResult<fs::path> UpgradeUndated(sqlite3* db, const fs::path& file,
+                                     const DrawHistory& history) {
+  auto failure = [db](int code) { return SqliteError(Kind::Unreadable, db, code); };
+  int code = Exec(db, "BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return failure(code);
+  TransactionGuard transaction(db);
+  auto version = ReadPragmaInt(db, "PRAGMA user_version");
+  if (!version) return version.Error();
+  if (version.Value() != kUndatedSchemaVersion) {
+    return StoreError{
+        Kind::Unreadable,
+        {},
+        "another program changed the file while it was read; start the program again"};
+  }
+  auto copy = KeepCopyBeside(file, "format-1");
+  if (!copy) return copy.Error();
+  code = Exec(db, "ALTER TABLE draws RENAME TO undated_draws");
+  if (code == SQLITE_OK) code = Exec(db, kDrawsTable);
+  if (code != SQLITE_OK) return failure(code);
+  {
+    Statement insert(db, kInsertDraw);
+    if (!insert.Prepared()) return failure(insert.Code());
+    for (int index = 0; index < history.TotalDraws(); ++index) {
+      insert.Reset();
+      insert.BindInt(1, index);
+      insert.BindDraw(2, history.ArchiveDraw(index));
+      insert.BindInt(8, DateNumber(history.DateOf(index)));
+      if (insert.Step() != SQLITE_DONE) return failure(insert.Code());
+    }
+  }
+  code = Exec(db, "DROP TABLE undated_draws; ALTER TABLE change_log ADD COLUMN draw_date INTEGER");
+  if (code != SQLITE_OK) return failure(code);
+  {
+    Statement indices(db, "SELECT DISTINCT draw_index FROM change_log");
+    Statement update(db, "UPDATE change_log SET draw_date = ?2 WHERE draw_index = ?1");
+    if (!indices.Prepared()) return failure(indices.Code());
+    if (!update.Prepared()) return failure(update.Code());
+    while (indices.Step() == SQLITE_ROW) {
+      const sqlite3_int64 index = sqlite3_column_int64(indices.Get(), 0);
+      if (index < 0 || index > history.TotalDraws()) continue;
+      update.Reset();
+      update.BindInt(1, index);
+      update.BindInt(2, DateNumber(history.DateOf(static_cast<int>(index))));
+      if (update.Step() != SQLITE_DONE) return failure(update.Code());
+    }
+    if (indices.Code() != SQLITE_DONE) return failure(indices.Code());
+  }
+  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kHistorySchemaVersion);
+  code = Exec(db, setVersion.c_str());
+  if (code == SQLITE_OK) code = transaction.Commit();
+  if (code != SQLITE_OK) {
+    const StoreError error = failure(code);
+    transaction.Abandon();
+    return error;
+  }
+  return copy;
+}
 
 Attempt ReadOnce(const fs::path& file, int busyTimeoutMs) {
   Attempt attempt;
@@ -749,15 +939,32 @@ Attempt ReadOnce(const fs::path& file, int busyTimeoutMs) {
     return attempt;
   }
   attempt.db = std::move(opened.Value());
-  attempt.history = ReadCheckedHistory(attempt.db.get(), file);
+  attempt.history = ReadCheckedHistory(attempt.db.get(), file, attempt.formatVersion);
   if (!attempt.history) return attempt;
   if (sqlite3_db_readonly(attempt.db.get(), "main") == 1) {
-    attempt.readOnly = true;
+    attempt.readable = std::move(attempt.history.Value());
     attempt.history = StoreError{
         Kind::Unreadable, {}, "the file may not be written (it is read-only for this user)"};
     return attempt;
   }
-  if (auto problem = SetDurability(attempt.db.get())) attempt.history = *problem;
+  if (auto problem = SetDurability(attempt.db.get())) {
+    attempt.history = *problem;
+    return attempt;
+  }
+  if (attempt.formatVersion == kUndatedSchemaVersion) {
+    auto upgraded = UpgradeUndated(attempt.db.get(), file, attempt.history.Value());
+    if (!upgraded) {
+      StoreError problem = upgraded.Error();
+      problem.reason =
+          "it is of the format before dates were kept, and it could not be brought "
+          "to this version's format (" +
+          problem.reason + "); it is left as it was";
+      attempt.readable = std::move(attempt.history.Value());
+      attempt.history = problem;
+      return attempt;
+    }
+    attempt.upgradeCopy = upgraded.Value();
+  }
   return attempt;
 }
 
@@ -768,6 +975,7 @@ StoreResult<std::optional<DrawHistory>> HistoryStore::Load() {
   state_ = State::NoFile;
   startupProblem_.reset();
   readOnly_.reset();
+  upgradeCopy_.reset();
   if (file_.empty()) return std::optional<DrawHistory>{};
   RemoveLeftoverTemporaries(file_);
   std::error_code error;
@@ -790,13 +998,14 @@ StoreResult<std::optional<DrawHistory>> HistoryStore::Load() {
   } else {
     Attempt first = ReadOnce(file_, options_.busyTimeoutMs);
     if (first.history) {
+      upgradeCopy_ = first.upgradeCopy;
       db_ = first.db.release();
       state_ = State::Open;
       return std::optional<DrawHistory>(std::move(first.history.Value()));
     }
     problem = first.history.Error();
-    if (first.readOnly) {
-      readOnly_ = std::move(first.history.Value());
+    if (first.readable) {
+      readOnly_ = std::move(first.readable);
     } else if (problem.kind == Kind::Damaged) {
       // Damage is what the file holds, so a second read on a fresh connection finds it again;
       // a read error (a failing disk, a cable) that looked like damage does not repeat.
@@ -842,21 +1051,55 @@ StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int 
   if (archiveIndex < total && SameNumbers(history.ArchiveDraw(archiveIndex), numbers)) {
     return SaveOutcome::Unchanged;
   }
-  return Write(history, {DrawChange{archiveIndex, numbers}});
+  if (archiveIndex == total && !history.HasNextDrawDate()) {
+    return Failure(Kind::NotSaved, "no draw can follow the one of " +
+                                       IsoDate(history.DateOf(total - 1)) +
+                                       ": there is no later date the program accepts");
+  }
+  return Write(history, {DrawChange{archiveIndex, numbers, history.DateOf(archiveIndex)}});
 }
 
 StoreResult<SaveOutcome> HistoryStore::AppendDraws(const DrawHistory& history,
                                                    const std::vector<Draw>& draws) {
+  // Each is dated as the entry screen dates a new draw: from the draws before it.
+  std::vector<DatedDraw> dated;
+  dated.reserve(draws.size());
+  if (!draws.empty()) {
+    DrawHistory extended = history;
+    for (const Draw& draw : draws) {
+      if (!extended.HasNextDrawDate()) break;  // refused below, by the date it lacks
+      dated.push_back({extended.NextDrawDate(), draw});
+      extended.AppendDraw(draw);
+    }
+    if (dated.size() < draws.size()) {
+      return Failure(Kind::NotSaved,
+                     "draw " +
+                         std::to_string(history.TotalDraws() + static_cast<int>(dated.size()) + 1) +
+                         " would fall after December 31, 9999");
+    }
+  }
+  return AppendDatedDraws(history, dated);
+}
+
+StoreResult<SaveOutcome> HistoryStore::AppendDatedDraws(const DrawHistory& history,
+                                                        const std::vector<DatedDraw>& draws) {
   std::vector<DrawChange> changes;
   changes.reserve(draws.size());
-  for (const Draw& draw : draws) {
-    if (!IsValidDraw(draw)) {
-      return Failure(
-          Kind::NotSaved,
-          "draw " + std::to_string(history.TotalDraws() + static_cast<int>(changes.size()) + 1) +
-              " is not six different numbers from 1 to 49");
+  CivilDate latest = history.TotalDraws() > 0 ? history.DateOf(history.TotalDraws() - 1)
+                                              : CivilDate{kEarliestDate.year - 1, 12, 31};
+  for (const DatedDraw& draw : draws) {
+    const int index = history.TotalDraws() + static_cast<int>(changes.size());
+    if (!IsValidDraw(draw.numbers)) {
+      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
+                                         " is not six different numbers from 1 to 49");
     }
-    changes.push_back({history.TotalDraws() + static_cast<int>(changes.size()), draw});
+    if (!IsValidDate(draw.date) || !(latest < draw.date)) {
+      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
+                                         " is not dated after the draw before it (" +
+                                         IsoDate(latest) + ")");
+    }
+    latest = draw.date;
+    changes.push_back({index, draw.numbers, draw.date});
   }
   if (changes.empty()) return SaveOutcome::Unchanged;
   return Write(history, changes);
@@ -1156,6 +1399,7 @@ StoreResult<SaveOutcome> HistoryStore::WriteChangesOnce(const DrawHistory& histo
     write->Reset();
     write->BindInt(1, change.archiveIndex);
     write->BindDraw(2, change.numbers);
+    if (write == &insert) insert.BindInt(8, DateNumber(change.date));
     if (write->Step() != SQLITE_DONE)
       return Failure(Kind::NotSaved, SqliteReason(db_, write->Code()));
     code = InsertChange(log, change, old);
@@ -1183,7 +1427,8 @@ StoreResult<std::vector<ChangeRecord>> HistoryStore::ReadChangeLog() {
   }
   StoreError error;
   if (!EnsureOpen(error)) return error;
-  auto records = ReadChangeRows(db_);
+  // An open store's file is always of the current format: Load upgraded an earlier one.
+  auto records = ReadChangeRows(db_, true);
   if (!records) return Failure(records.Error().kind, records.Error().reason);
   return records;
 }
@@ -1201,10 +1446,11 @@ StoreResult<std::optional<std::vector<ChangeRecord>>> HistoryStore::ReadChangeLo
     return Failure(KindOfCode(begin), SqliteReason(db.Value().get(), begin));
   }
   TransactionGuard transaction(db.Value().get());
-  if (auto problem = CheckHeader(db.Value().get())) {
+  int formatVersion = kHistorySchemaVersion;
+  if (auto problem = CheckHeader(db.Value().get(), formatVersion)) {
     return Failure(problem->kind, problem->reason);
   }
-  auto records = ReadChangeRows(db.Value().get());
+  auto records = ReadChangeRows(db.Value().get(), formatVersion != kUndatedSchemaVersion);
   if (!records) return Failure(records.Error().kind, records.Error().reason);
   return std::optional<std::vector<ChangeRecord>>(std::move(records.Value()));
 }

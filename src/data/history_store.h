@@ -40,8 +40,10 @@ namespace lotto {
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 // "L649" in the database header, so that another program's database is never taken for ours.
 inline constexpr std::int32_t kHistoryApplicationId = 0x4C363439;
-// The schema version this program writes and reads (user_version in the header).
-inline constexpr int kHistorySchemaVersion = 1;
+// The schema version this program writes and reads (user_version in the header): 2 keeps each
+// draw's date. A file of version 1 (no dates; its draws on the schedule's dates) is upgraded
+// when it is loaded, after a copy of it is kept beside it.
+inline constexpr int kHistorySchemaVersion = 2;
 inline constexpr int kDefaultBusyTimeoutMs = 5000;
 
 struct StoreError {
@@ -89,6 +91,7 @@ class [[nodiscard]] StoreResult {
 struct DrawChange {
   int archiveIndex = 0;
   Draw numbers{};
+  CivilDate date;  // the draw's date: its own for a stored draw, the new one for an added draw
 };
 
 // One row of the change log.
@@ -97,6 +100,7 @@ struct ChangeRecord {
   int drawIndex = 0;
   std::optional<Draw> old;  // none for a draw that was added
   Draw numbers{};
+  std::optional<CivilDate> date;  // the draw's date; none in rows older than dated files
 };
 
 enum class SaveOutcome {
@@ -136,6 +140,9 @@ class HistoryStore {
   // Taken once; none otherwise.
   std::optional<DrawHistory> TakeReadOnlyHistory();
 
+  // Where Load kept the copy of a file of the first format before it upgraded it, when it did.
+  const std::optional<std::filesystem::path>& UpgradeCopy() const { return upgradeCopy_; }
+
   // Why saves are refused in this run, when they are (after Load found a problem).
   const std::optional<StoreError>& StartupProblem() const { return startupProblem_; }
 
@@ -155,8 +162,13 @@ class HistoryStore {
                                     const Draw& numbers);
 
   // Adds the draws after the latest of `history`, in order, all in one transaction with a log
-  // row each; nothing is written when one of them is not a valid draw.
+  // row each; nothing is written when one of them is not a valid draw. The first form dates
+  // them as the entry screen would (NextDrawDate, one after the other); the second keeps their
+  // own dates, each of which must be later than the one before it. After the save the caller
+  // appends them to memory the same way (AppendDraw(draw) or AppendDraw(draw, date)).
   StoreResult<SaveOutcome> AppendDraws(const DrawHistory& history, const std::vector<Draw>& draws);
+  StoreResult<SaveOutcome> AppendDatedDraws(const DrawHistory& history,
+                                            const std::vector<DatedDraw>& draws);
 
   // The change log, oldest first; empty while there is no file.
   StoreResult<std::vector<ChangeRecord>> ReadChangeLog();
@@ -195,6 +207,7 @@ class HistoryStore {
   std::optional<StoreError> startupProblem_;  // why the state is Refused
   std::optional<DrawHistory> readOnly_;
   bool folderUnflushed_ = false;
+  std::optional<std::filesystem::path> upgradeCopy_;
   sqlite3* db_ = nullptr;
 };
 

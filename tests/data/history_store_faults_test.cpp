@@ -25,9 +25,13 @@ constexpr Draw kCorrection{1, 2, 3, 4, 5, 6};
 constexpr Draw kNewDraw{7, 14, 21, 28, 35, 42};
 constexpr int kDraws = 300;
 
-DrawHistory Applied(DrawHistory history, const std::vector<DrawChange>& changes) {
-  for (const DrawChange& change : changes)
-    ApplyDrawChange(history, change.archiveIndex, change.numbers);
+struct Change {
+  int index;
+  Draw numbers;
+};
+
+DrawHistory Applied(DrawHistory history, const std::vector<Change>& changes) {
+  for (const Change& change : changes) ApplyDrawChange(history, change.index, change.numbers);
   return history;
 }
 

@@ -314,7 +314,9 @@ TEST_F(StoreFixture, AppendingSeveralDrawsAndReadingTheChangeLog) {
 
 // A million draws: the first save writes them all; a later save touches one row of the same file.
 TEST_F(StoreFixture, AMillionDraws) {
-  StartupHistory startup{EvenHistory(1'000'000), HistoryStore(file, kQuickLocks), std::nullopt};
+  // Daily from 1901, so that every date is one the file can hold.
+  StartupHistory startup{DatedHistory(DrawDays({1901, 1, 1}, 1'000'000, {0, 1, 2, 3, 4, 5, 6})),
+                         HistoryStore(file, kQuickLocks), std::nullopt};
   ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, startup.history, 999'999, kCorrection)),
             "written");
   struct stat before {};
@@ -564,7 +566,7 @@ TEST_F(StoreFixture, AFileThatCannotBeReadAtStartUpIsNeverReplaced) {
         fs::create_directory(path);
         break;
       case Make::Newer:
-        SpoilWithSql(path, "PRAGMA user_version = 2");
+        SpoilWithSql(path, "PRAGMA user_version = 3");
         break;
       case Make::DanglingLink:
         fs::create_symlink(caseFolder.Path() / "gone.sqlite", path);
@@ -659,7 +661,7 @@ TEST_F(StoreFixture, ANewHistoryKeepsTheCurrentFileAsideWithItsChangeLog) {
         WriteBytes(path, RandomBytes(8192));
         break;
       case Before::Newer:
-        SpoilWithSql(path, "PRAGMA user_version = 2");
+        SpoilWithSql(path, "PRAGMA user_version = 3");
         break;
     }
     const std::string bytes = ReadBytes(path);
