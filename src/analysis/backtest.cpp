@@ -10,6 +10,7 @@ namespace lotto {
 namespace {
 
 constexpr double kExpectedFrequency = 6.0 / 49.0;
+constexpr std::size_t kLastNumber = kHighestNumber;
 constexpr double kInterval95 = 1.959963984540054;  // the normal law's two-sided 95 % point
 
 // The 'OVERDUE' segments of the 208 draws before t, as offsets back from t: segment p holds
@@ -137,12 +138,12 @@ HintScores HintWalk::Scores() const {
   HintScores scores{};
   switch (hint_) {
     case Hint::Frequency:
-      for (int n = 1; n <= kHighestNumber; ++n) scores[n] = counts_[n];
+      for (std::size_t n = 1; n <= kLastNumber; ++n) scores[n] = counts_[n];
       break;
     case Hint::Overdue:
       // Term by term as the chart adds them up, so equal counts give equal scores.
       for (std::size_t p = 0; p < kSegments.size(); ++p) {
-        for (int n = 1; n <= kHighestNumber; ++n) {
+        for (std::size_t n = 1; n <= kLastNumber; ++n) {
           const double frequency = static_cast<double>(segmentCounts_[p][n]) / kSegments[p].divisor;
           scores[n] -= kSegments[p].weight * (frequency - kExpectedFrequency);
         }
@@ -154,14 +155,14 @@ HintScores HintWalk::Scores() const {
       // times 1000. Kept in whole numbers so that equal slopes tie exactly.
       const double length = length_;
       const double sxx2 = length * (length * length - 1.0) / 6.0;  // 2 Sxx
-      for (int n = 1; n <= kHighestNumber; ++n) {
+      for (std::size_t n = 1; n <= kLastNumber; ++n) {
         const std::int64_t twiceSxy = 2 * positionSums_[n] - (length_ + 1) * counts_[n];
         scores[n] = 1000.0 * static_cast<double>(twiceSxy) / sxx2;
       }
       break;
     }
     case Hint::Skipping:
-      for (int n = 1; n <= kHighestNumber; ++n) scores[n] = next_ - afterLast_[n];
+      for (std::size_t n = 1; n <= kLastNumber; ++n) scores[n] = next_ - afterLast_[n];
       break;
     case Hint::Random:
       break;
@@ -199,7 +200,7 @@ void HintWalk::Advance() {
     case Hint::Regression: {
       // Every position moves one down: sum(k y) loses sum(y); the oldest draw leaves at
       // position 0 and draw t comes in at position L.
-      for (int n = 1; n <= kHighestNumber; ++n) positionSums_[n] -= counts_[n];
+      for (std::size_t n = 1; n <= kLastNumber; ++n) positionSums_[n] -= counts_[n];
       ++next_;
       if (t - length_ >= 0) {
         // Its position is 0 now, so taking it away changes only the counts.
