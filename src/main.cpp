@@ -16,6 +16,7 @@
 #include "data/history_store.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/file_commands.h"
+#include "desktop/statistics_commands.h"
 #include "platform/qt/program_command_line.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/question.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   host.SetEvents(&app);
   lotto::DesktopShell desktop(app, host.FrameWidget());
   lotto::AddFileCommands(desktop);
+  lotto::AddStatisticsCommands(desktop);
   app.SetDesktopActions(&desktop);
   QuitAfterFirstPaint quitAfterFirstPaint;
   if (qEnvironmentVariableIsSet("LOTTO_QUIT_AFTER_FIRST_PAINT")) {

@@ -67,6 +67,10 @@ enum CommandId : int {
   cm_OpenDrawsFromFile = 2001,
   cm_ExportDraws = 2002,
   cm_UseBuiltinDraws = 2003,
+  // The main window's "Statistics" pop-up.
+  cm_CheckNumbers = 2101,
+  cm_FairnessOfDraws = 2102,
+  cm_HintsBeatChance = 2103,
   cm_RefreshCalendar = 11115,
   cm_RefreshPatterns = 11116,
   cm_RefreshSkipping = 11117,

@@ -116,6 +116,8 @@ QLabel* Explanation(const QString& text, QWidget* parent) {
 QDialogButtonBox* CloseAndCopy(QDialog* dialog, const std::function<QString()>& copyText) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
   QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+  // Enter in a number field is no request to copy.
+  copy->setAutoDefault(false);
   QObject::connect(copy, &QPushButton::clicked,
                    [copyText] { QApplication::clipboard()->setText(copyText()); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

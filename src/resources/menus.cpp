@@ -75,10 +75,17 @@ MenuItem FilePopup() {
                         MenuItem{"Use the Built-in Draws", cm_UseBuiltinDraws, {}}});
 }
 
+// The analyses that are not screens: a ticket, the fairness of the draws, the hints.
+MenuItem StatisticsPopup() {
+  return Popup("Statistics", {MenuItem{"Check My Numbers...", cm_CheckNumbers, {}},
+                              MenuItem{"Fairness of the Draws...", cm_FairnessOfDraws, {}},
+                              MenuItem{"Do the Hints Beat Chance?...", cm_HintsBeatChance, {}}});
+}
+
 MenuTemplate MainMenu() {
   return MenuTemplate{
       "MENUM",
-      {FilePopup(),
+      {FilePopup(), StatisticsPopup(),
        Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", cm_About, {}}}),
        Popup("Help", {MenuItem{"Frequency Analyzer Help", cm_HelpFrequency, {}},
                       MenuItem{"Regression Analyzer Help", cm_HelpRegression, {}},

@@ -9,10 +9,11 @@ namespace lotto::test {
 namespace {
 
 constexpr int kMainMenuItems[] = {
-    cm_OpenDrawsFromFile,  cm_ExportDraws,    cm_UseBuiltinDraws, cm_About,
-    cm_HelpFrequency,      cm_HelpRegression, cm_HelpConjunction, cm_HelpOverdue,
-    cm_HelpFrequencyChart, cm_HelpPatterns,   cm_HelpEnterData,   cm_HelpArchives,
-    cm_HelpSkipping,       cm_HelpRandom};
+    cm_OpenDrawsFromFile, cm_ExportDraws,     cm_UseBuiltinDraws, cm_CheckNumbers,
+    cm_FairnessOfDraws,   cm_HintsBeatChance, cm_About,           cm_HelpFrequency,
+    cm_HelpRegression,    cm_HelpConjunction, cm_HelpOverdue,     cm_HelpFrequencyChart,
+    cm_HelpPatterns,      cm_HelpEnterData,   cm_HelpArchives,    cm_HelpSkipping,
+    cm_HelpRandom};
 
 void ExpectMainMenu(TAnalyzerApp& app, bool enabled) {
   for (int id : kMainMenuItems) {
