@@ -3,6 +3,8 @@
 # ones). Runs apt-get through sudo when not started as root. With --lint also the tools of
 # scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.
 # With --bench also the SQLite shell, the floor bench/run-benchmarks.sh times the store against.
+# With --package also what checks and builds the Debian package (the .desktop and AppStream
+# validators, dpkg-shlibdeps, file).
 set -euo pipefail
 
 packages=(
@@ -15,7 +17,8 @@ for option in "$@"; do
   case "$option" in
     --lint) packages+=(clang-format clang-tidy) ;;
     --bench) packages+=(sqlite3) ;;
-    *) echo "usage: $0 [--lint] [--bench]" >&2; exit 2 ;;
+    --package) packages+=(desktop-file-utils appstream dpkg-dev file) ;;
+    *) echo "usage: $0 [--lint] [--bench] [--package]" >&2; exit 2 ;;
   esac
 done
 

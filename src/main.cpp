@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lotto-analyzer"));
+  // The menu entry's name, by which desktops match the window to its entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("lotto-analyzer"));
 
   const QString dataFolder = DataFolder();
   lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);

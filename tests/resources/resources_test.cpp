@@ -423,32 +423,43 @@ TEST(Pictures, HaveTheirSizesAndOnlyPaletteColours) {
   }
 }
 
-TEST(Pictures, IconFileIsTheIconDoubledOnATransparentBackground) {
+// The desktop's icon sizes: whole multiples of the 32 x 32 picture are its pixels as square
+// blocks on a transparent background; the others are at least the right size and transparent
+// where the picture's background is.
+TEST(Pictures, IconFilesAreThePictureScaledByWholeMultiples) {
   if (test::BuildDir().empty()) GTEST_SKIP() << "no --lotto-build-dir given";
   const QString program = QString::fromStdString(test::BuildDir()) + "/tools/render_icon";
   if (!QFileInfo::exists(program)) GTEST_SKIP() << "render_icon is not built";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath("icon.png");
-  ASSERT_EQ(QProcess::execute(program, {path}), 0);
-
-  const QImage png(path);
-  ASSERT_EQ(png.width(), 64);
-  ASSERT_EQ(png.height(), 64);
   const Image& icon = IconVH();
   const Colour background = icon.At(0, 0);
   EXPECT_NE(icon.At(16, 16), background) << "the icon shows something at its centre";
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const Colour& colour = icon.At(x / 2, y / 2);
-      const QRgb pixel = png.pixel(x, y);
-      if (colour == background) {
-        EXPECT_EQ(qAlpha(pixel), 0) << x << "," << y;
-      } else {
-        EXPECT_EQ(pixel, qRgb(colour.red, colour.green, colour.blue)) << x << "," << y;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const QString path = dir.filePath(QString("icon-%1.png").arg(size));
+    ASSERT_EQ(QProcess::execute(program, {path, QString::number(size)}), 0);
+    const QImage png(path);
+    ASSERT_EQ(png.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
+    if (size % icon.width != 0) continue;
+    const int scale = size / icon.width;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const Colour& colour = icon.At(x / scale, y / scale);
+        const QRgb pixel = png.pixel(x, y);
+        if (colour == background) {
+          ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
+        } else {
+          ASSERT_EQ(pixel, qRgb(colour.red, colour.green, colour.blue)) << x << "," << y;
+        }
       }
     }
   }
+  // Without a size the icon is 64 pixels, as before.
+  const QString path = dir.filePath("icon.png");
+  ASSERT_EQ(QProcess::execute(program, {path}), 0);
+  EXPECT_EQ(QImage(path).size(), QSize(64, 64));
 }
 
 TEST(Pictures, RenderIconRefusesAMissingPath) {
@@ -457,6 +468,7 @@ TEST(Pictures, RenderIconRefusesAMissingPath) {
   if (!QFileInfo::exists(program)) GTEST_SKIP() << "render_icon is not built";
   EXPECT_NE(QProcess::execute(program, {}), 0);
   EXPECT_NE(QProcess::execute(program, {"/nonexistent-folder/icon.png"}), 0);
+  EXPECT_NE(QProcess::execute(program, {"icon.png", "3"}), 0);
 }
 
 }  // namespace
