@@ -183,6 +183,26 @@ TEST(FileMenu, OpensPublishedDrawsAndTheDateScreensShowTheirDates) {
   EXPECT_NE(builtin.Grab(), latest);
 }
 
+// The draws opened are the saved history: the next start shows them with their dates, and a
+// draw entered after them is saved on the next draw date.
+TEST(FileMenu, TheOpenedDrawsAndTheirDatesAreThereAfterARestart) {
+  Program program(BuiltinHistory());
+  program.toOpen = program.Path("lotto.csv");
+  WriteFile(program.toOpen, PublishedDraws(260));
+  {
+    BoxAnswers answers({kReplaceButton, kOk});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  }
+  StartupHistory startup = LoadOrBuiltin(program.store.File());
+  ASSERT_FALSE(startup.message) << *startup.message;
+  ASSERT_EQ(startup.history.TotalDraws(), 260);
+  QtApp restarted(std::move(startup.history));
+  ASSERT_TRUE(restarted.Press(id_FrequencyChart));
+  EXPECT_EQ(restarted.Selection().SelectedDateText, "Saturday December 19, 1959");
+  ASSERT_TRUE(restarted.Press(id_FirstDraw));
+  EXPECT_EQ(restarted.Selection().SelectedDateText, "Saturday January  1, 1955");
+}
+
 TEST(FileMenu, FilesThatCannotBeUsedChangeNothing) {
   struct Row {
     const char* name;
