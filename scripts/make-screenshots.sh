@@ -32,3 +32,10 @@ shot graph-date graph-date --index 600
 shot chart chart --index 1016
 shot trend trend --number 5 --index 600
 shot entry entry --index 1017
+
+# The Statistics dialogs on the built-in draws, as their tests on Qt's offscreen platform show
+# them.
+cmake --build "$build" --target test_desktop
+LOTTO_SCREENSHOT_DIR="$out" QT_QPA_PLATFORM=offscreen "$build/tests/test_desktop" \
+  --gtest_filter='CheckNumbersDialog.ShowsTheSame*:FairnessDialog.*:HintsDialog.ShowsTheSame*' >/dev/null
+for name in check-numbers-dialog fairness-dialog hints-dialog; do echo "$out/$name.png"; done

@@ -133,7 +133,7 @@ TEST(FairnessDialog, ShowsTheSameTestsAsRandomnessForEachPeriod) {
   const DrawHistory history = BuiltinHistory();
   FairnessDialog dialog(history);
   EXPECT_EQ(dialog.Period()->currentText(), "Every Draw (1017)");
-  for (int period : {6, 1, 5}) {
+  for (int period : {1, 5, 6}) {
     SCOPED_TRACE(period);
     dialog.Period()->setCurrentIndex(period - 1);
     // The test names are written out for the reader; every figure is the report's.
