@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "data/draw.h"
 
 namespace lotto {
 namespace {
@@ -58,7 +59,7 @@ std::string FixedText(double value, int decimals) {
 }
 
 void DrawNumberAxisLabels(Canvas& canvas, const std::function<Colour(int number)>& colourOf) {
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     const std::string label = IntText(n, 2);
     canvas.SetTextColour(colourOf(n));
     canvas.Text(12 * n + 35, 363, label.substr(0, 1));

@@ -25,7 +25,7 @@ std::string Decimal(const std::optional<double>& value) {
   return value ? Decimal(*value) : std::string();
 }
 
-CsvTable CountsAgainstChance(const std::array<int, 50>& counts, int draws) {
+CsvTable CountsAgainstChance(const NumberTable<int>& counts, int draws) {
   CsvTable table{{"number", "count", "expected", "z"}, {}};
   for (int n = 1; n <= kHighestNumber; ++n) {
     const ChanceFigures chance = ChanceOf(counts[n], draws);

@@ -34,7 +34,7 @@ TEST(Backtest, HintFiguresMatchTheScreensFunctionsAtEveryDraw) {
       SCOPED_TRACE(testing::Message() << "period " << period << " draw " << t);
       const TwoYearWindow window = WindowBefore(archive, t);
       const FrequencyFigures counts = ComputeFrequencyFigures(window, period);
-      const std::array<double, 50> overdueScores = OverdueRawScores(window);
+      const NumberTable<double> overdueScores = OverdueRawScores(window);
       const HintScores frequencyScores = frequency.Scores();
       const HintScores regressionScores = regression.Scores();
       const HintScores overdueWalk = overdue.Scores();

@@ -35,7 +35,7 @@ TwoYearWindow WindowWithRows(const std::vector<std::pair<int, Draw>>& rows) {
 
 // Rows from row 1 on that hold the tested number and give each other number the wanted count
 // of shared draws; the rest of the window never holds the tested number.
-TwoYearWindow WindowWithConjunctions(int tested, std::array<int, 50> wanted) {
+TwoYearWindow WindowWithConjunctions(int tested, NumberTable<int> wanted) {
   TwoYearWindow window;
   int row = 1;
   for (; row <= kLatestRow; ++row) {
@@ -62,8 +62,8 @@ TwoYearWindow WindowWithConjunctions(int tested, std::array<int, 50> wanted) {
   return window;
 }
 
-std::array<int, 50> CountsOf(int tested, int others, std::vector<std::pair<int, int>> set) {
-  std::array<int, 50> counts{};
+NumberTable<int> CountsOf(int tested, int others, std::vector<std::pair<int, int>> set) {
+  NumberTable<int> counts;
   for (int n = 1; n <= 49; ++n) counts[n] = n == tested ? 0 : others;
   for (const auto& [number, count] : set) counts[number] = count;
   return counts;
@@ -149,11 +149,11 @@ TEST(ConjunctionFigures, ScaleAndLabels) {
   for (const Row& row : cases) {
     SCOPED_TRACE(row.name);
     const int tested = 49;
-    std::array<int, 50> wanted = CountsOf(tested, row.minCount, {{1, row.maxCount}});
+    NumberTable<int> wanted = CountsOf(tested, row.minCount, {{1, row.maxCount}});
     const ConjunctionFigures figures =
         ComputeConjunctionFigures(WindowWithConjunctions(tested, wanted), tested, 1);
     // The builder pads its last row with zeros, so compare the numbers 1 to 49 only.
-    ASSERT_TRUE(std::equal(wanted.begin() + 1, wanted.end(), figures.Counts.begin() + 1));
+    ASSERT_TRUE(std::equal(wanted.begin(), wanted.end(), figures.Counts.begin()));
     EXPECT_EQ(figures.MinCount, row.minCount);
     EXPECT_EQ(figures.MaxCount, row.maxCount);
     EXPECT_EQ(figures.PixelsPerDraw, row.pixelsPerDraw);
@@ -233,7 +233,7 @@ void ExpectText(const RecordingCanvas& picture, int x, int y, const std::string&
 
 // Number 7 shares 4 draws with 1, 2 with 2..5 and 1 with every other number: counts 1 to 4.
 TEST(ConjunctionWindow, PaintsHeaderScaleAndBars) {
-  std::array<int, 50> wanted = CountsOf(7, 1, {{1, 4}, {2, 2}, {3, 2}, {4, 2}, {5, 2}});
+  NumberTable<int> wanted = CountsOf(7, 1, {{1, 4}, {2, 2}, {3, 2}, {4, 2}, {5, 2}});
   const TwoYearWindow window = WindowWithConjunctions(7, wanted);
   OpenScreen screen(window, 7);
   const RecordingCanvas picture = screen.Paint();
@@ -287,7 +287,7 @@ TEST(ConjunctionWindow, HeaderAndScaleOfTheEdgeCases) {
   for (int row = 197; row <= 208; ++row) rows.push_back({row, DrawOf({20, 21, 22, 23, 24, 25})});
   rows[0].second = DrawOf({7, 20, 30, 31, 32, 33});
   const TwoYearWindow window = WindowWithRows(rows);
-  std::array<int, 50> sameCounts = CountsOf(49, 3, {});
+  NumberTable<int> sameCounts = CountsOf(49, 3, {});
 
   struct Row {
     const char* name;

@@ -309,7 +309,7 @@ TEST(FrequencyChartWindow, OnQtWidgets) {
   // The tallest bar reaches y = 24; every number's bar touches the baseline.
   const ChartFigures figures = ComputeChartFigures(BuiltinHistory().Archive(), 1016);
   const int tallest = static_cast<int>(
-      std::max_element(figures.Counts.begin() + 1, figures.Counts.end()) - figures.Counts.begin());
+      std::max_element(figures.Counts.begin(), figures.Counts.end()) - figures.Counts.begin() + 1);
   EXPECT_EQ(PixelAt(chart, 12 * tallest + 39, 25), kPurple);
   EXPECT_EQ(PixelAt(chart, 12 * tallest + 39, 20), kLightGrey);
   for (int n = 1; n <= 49; ++n) EXPECT_EQ(PixelAt(chart, 12 * n + 39, 355), kPurple) << n;

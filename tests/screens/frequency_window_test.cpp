@@ -13,9 +13,9 @@ namespace lotto::test {
 namespace {
 
 // A window whose period-1 counts are `count` for every number except a few set apart.
-TwoYearWindow WindowWithCounts(const std::array<int, 50>& wanted) {
+TwoYearWindow WindowWithCounts(const NumberTable<int>& wanted) {
   // Fill rows 1 to 208 greedily with numbers that still need draws.
-  std::array<int, 50> left = wanted;
+  NumberTable<int> left = wanted;
   TwoYearWindow window;
   for (int row = 1; row <= kLatestRow; ++row) {
     Draw draw{};
@@ -47,9 +47,8 @@ TEST(FrequencyFigures, ScaleExamples) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::array<int, 50> counts{};
+    NumberTable<int> counts;
     counts.fill(row.minCount);
-    counts[0] = 0;
     counts[7] = row.maxCount;
     const FrequencyFigures figures = ComputeFrequencyFigures(WindowWithCounts(counts), 1);
     EXPECT_EQ(figures.MinCount, row.minCount);
@@ -74,9 +73,8 @@ TEST(FrequencyFigures, MarksOfTheFifteenToThirtySixScale) {
 }
 
 TEST(FrequencyFigures, AllCountsEqualIsASpanOfOne) {
-  std::array<int, 50> counts{};
+  NumberTable<int> counts;
   counts.fill(6);  // 49 * 6 = 294 numbers in 49 draws
-  counts[0] = 0;
   TwoYearWindow window = WindowWithCounts(counts);
   const FrequencyFigures figures = ComputeFrequencyFigures(window, 1);
   EXPECT_EQ(figures.MinCount, 6);
@@ -98,9 +96,8 @@ TEST(FrequencyFigures, PeriodsCountTheirRows) {
 // Counts from 15 to 36 on the screen: labels, marks, bars and leaders where the user sees them.
 TEST(FrequencyWindow, PaintsTheChartOfTheSelectedPeriod) {
   HeadlessApp fixture(BuiltinHistory());
-  std::array<int, 50> counts{};
+  NumberTable<int> counts;
   counts.fill(20);
-  counts[0] = 0;
   counts[1] = 15;  // the minimum
   counts[2] = 36;  // the maximum
   fixture.app->State().twoYearWindow = WindowWithCounts(counts);

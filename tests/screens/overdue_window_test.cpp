@@ -49,7 +49,7 @@ TEST(OverdueFigures, EachDrawingLowersTheScoreByItsSegmentsStep) {
   };
   for (const Row& row : cases) {
     SCOPED_TRACE(row.name);
-    const std::array<double, 50> scores = OverdueRawScores(FillerWindow(row.highRow));
+    const NumberTable<double> scores = OverdueRawScores(FillerWindow(row.highRow));
     EXPECT_NEAR(scores[row.number], row.score, 1e-12);
     EXPECT_NEAR(scores[1], kNeverDrawn, 1e-12);
   }
@@ -57,14 +57,14 @@ TEST(OverdueFigures, EachDrawingLowersTheScoreByItsSegmentsStep) {
 
 TEST(OverdueFigures, ShiftAndScale) {
   auto scoresOf = [](double others, std::vector<std::pair<int, double>> set) {
-    std::array<double, 50> scores{};
+    NumberTable<double> scores;
     for (int n = 1; n <= 49; ++n) scores[n] = others;
     for (const auto& [number, score] : set) scores[number] = score;
     return scores;
   };
   struct Row {
     const char* name;
-    std::array<double, 50> raw;
+    NumberTable<double> raw;
     double maxScore;
     int pixelsPerUnit;
     double barFactor;
@@ -105,12 +105,13 @@ TEST(OverdueFigures, ShiftAndScale) {
 TEST(OverdueFigures, TheHistoryRatesFromZeroToNearlyTen) {
   const OverdueFigures figures = ComputeOverdueFigures(BuildTwoYearWindow(BuiltinHistory()));
   EXPECT_EQ(figures.MinScore, 0.0);
-  const auto hottest = std::min_element(figures.Scores.begin() + 1, figures.Scores.end());
+  // The number of a table's entry is its place plus 1.
+  const auto hottest = std::min_element(figures.Scores.begin(), figures.Scores.end());
   EXPECT_EQ(*hottest, 0.0);
-  EXPECT_EQ(figures.RatingOf(static_cast<int>(hottest - figures.Scores.begin())), 0.0);
-  const auto coldest = std::max_element(figures.Scores.begin() + 1, figures.Scores.end());
+  EXPECT_EQ(figures.RatingOf(static_cast<int>(hottest - figures.Scores.begin()) + 1), 0.0);
+  const auto coldest = std::max_element(figures.Scores.begin(), figures.Scores.end());
   EXPECT_EQ(*coldest, figures.MaxScore);
-  const int coldNumber = static_cast<int>(coldest - figures.Scores.begin());
+  const int coldNumber = static_cast<int>(coldest - figures.Scores.begin()) + 1;
   EXPECT_GE(figures.RatingOf(coldNumber), 9.0);
   EXPECT_LT(figures.RatingOf(coldNumber), 10.0);
   for (int n = 1; n <= 49; ++n) {

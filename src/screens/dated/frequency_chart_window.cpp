@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "data/draw_calendar.h"
@@ -10,84 +11,53 @@
 namespace lotto {
 namespace {
 
-constexpr int kBaselineY = 355;
-constexpr int kAxisLabelY = 347;  // a tick's label sits 8 pixels above its tick
 constexpr double kTickLimit = 350.0;
 constexpr int kHighestTick = 335;
 constexpr double kLabelSpacing = 16.0;  // labelled ticks stand more than this many pixels apart
 constexpr int kLabelWidth = 4;
-constexpr int kLabelX = 3;
 constexpr Colour kAxisColour = kDarkGreen;
 constexpr Colour kNumberColour = kYellow;
 constexpr Colour kCaptionColour = kDarkBlue;
-constexpr Colour kDateColour = kBlue;
 constexpr Colour kScaleColour = kPurple;
-constexpr Colour kBarColour = kPurple;
-constexpr Colour kGuideColour = kMagenta;
 
-struct FixedTextSpec {
-  int x, y;
-  std::string_view text;
-  Colour colour;
-};
-
-constexpr int kCaptionX = 50, kCaptionY = 5;
+constexpr TextPlace kCaptionPlace{50, 5, kCaptionColour};
 constexpr std::string_view kCaption = "Number of Times Numbers Drawn";
 // A label wider than this runs into the ticks and the plot.
 constexpr int kLargestLabel = 9999;
 
-constexpr std::array<FixedTextSpec, 2> kFixedTexts{{
-    {5, 395, "From:", kCaptionColour},
-    {22, 415, "To:", kCaptionColour},
+constexpr std::array<PlacedText, 2> kFixedTexts{{
+    {{5, 395, kCaptionColour}, "From:"},
+    {{22, 415, kCaptionColour}, "To:"},
 }};
-constexpr int kStartDateX = 51;
-constexpr int kStartDateY = 395;
-constexpr int kEndDateX = 51;
-constexpr int kEndDateY = 415;
+constexpr TextPlace kStartDatePlace{51, 395, kBlue};
+constexpr TextPlace kEndDatePlace{51, 415, kBlue};
+constexpr ScaleStyle kScaleStyle{.labelX = 3,
+                                 .labelWidth = kLabelWidth,
+                                 .textColour = kScaleColour,
+                                 .tickColour = kScaleColour,
+                                 .labelledTickLeft = 35,
+                                 .plainTickLeft = 37,
+                                 .tickRight = 39};
+constexpr TextPlace kBaselineLabelPlace{3, 355, kScaleColour};
+constexpr BarStyle kBarStyle{
+    .bar = kPurple, .leader = kMagenta, .leaderLeft = 41, .leaderRaise = 0};
 
 constexpr int kExitX = 383, kExitY = 396, kExitWidth = 250, kExitHeight = 40;
 
-int BarTop(const ChartFigures& figures, int count) {
-  return NumberBarTop(ChartBarHeight(figures, count));
+// The ticks with the labels they show: counted from LabelBase.
+std::vector<ScaleMark> ShownTicks(const ChartFigures& figures) {
+  std::vector<ScaleMark> ticks = figures.Ticks;
+  for (ScaleMark& tick : ticks) tick.label -= figures.LabelBase;
+  return ticks;
 }
 
-void DrawTexts(Canvas& canvas, const ChartFigures& figures, const CivilDate& firstDate,
-               std::string_view chartEndText) {
-  canvas.SetTextColour(kCaptionColour);
-  canvas.Text(kCaptionX, kCaptionY, ChartCaptionText(figures));
-  for (const auto& text : kFixedTexts) {
-    canvas.SetTextColour(text.colour);
-    canvas.Text(text.x, text.y, text.text);
+NumberTable<NumberBar> BarsOf(const ChartFigures& figures) {
+  NumberTable<NumberBar> bars;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    bars[n] = {.height = ChartBarHeight(figures, figures.Counts[n]),
+               .leader = figures.Counts[n] != figures.Min};
   }
-  canvas.SetTextColour(kDateColour);
-  canvas.Text(kStartDateX, kStartDateY, ChartStartText(firstDate));
-  canvas.Text(kEndDateX, kEndDateY, chartEndText);
-}
-
-void DrawTicks(Canvas& canvas, const ChartFigures& figures) {
-  canvas.SetTextColour(kScaleColour);
-  for (const ScaleMark& tick : figures.Ticks) {
-    const int tickY = kBaselineY - tick.y;
-    if (tick.labelled) {
-      canvas.Text(kLabelX, kAxisLabelY - tick.y, ChartLabelText(figures, tick.label));
-      DrawLine(canvas, 35, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
-    } else {
-      DrawLine(canvas, 37, tickY, 39, tickY, PenStyle::Solid, 1, kScaleColour);
-    }
-  }
-  canvas.Text(kLabelX, kBaselineY, ChartLabelText(figures, figures.Min));
-}
-
-// From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
-void DrawBars(Canvas& canvas, const ChartFigures& figures) {
-  for (int n = 49; n >= 1; --n) {
-    const int x = NumberBarX(n);
-    const int top = BarTop(figures, figures.Counts[n]);
-    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
-    if (figures.Counts[n] != figures.Min) {
-      DrawLine(canvas, 41, top, x, top, PenStyle::Dotted, 1, kGuideColour);
-    }
-  }
+  return bars;
 }
 
 }  // namespace
@@ -115,12 +85,11 @@ ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex
   const int last = std::min(std::max(lastIndex, 0), static_cast<int>(archive.size()) - 1);
   for (int i = 0; i <= last; ++i) {
     for (auto number : archive[static_cast<std::size_t>(i)]) {
-      if (number >= 1 && number <= kHighestNumber) ++figures.Counts[number];
+      if (IsLotteryNumber(number)) ++figures.Counts[number];
     }
   }
-  const auto first = figures.Counts.begin() + 1;
-  figures.Max = std::max(1, *std::max_element(first, figures.Counts.end()));
-  figures.Min = *std::min_element(first, figures.Counts.end());
+  figures.Max = std::max(1, *std::max_element(figures.Counts.begin(), figures.Counts.end()));
+  figures.Min = *std::min_element(figures.Counts.begin(), figures.Counts.end());
   const int span = figures.Max > figures.Min ? figures.Max - figures.Min : 1;
   figures.Scale = std::max(kChartTallestBar / span, kChartLowestScale);
   figures.Step = static_cast<int>(kLabelSpacing / figures.Scale) + 1;
@@ -170,10 +139,14 @@ void TFrequencyChartWindow::Paint(Canvas& canvas) {
   DrawFilledScreenFrame(canvas, kRed);
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);
   DrawNumberAxisLabels(canvas, [](int) { return kNumberColour; });
-  DrawTexts(canvas, figures, State().history.DateOf(0), Selection().ChartEndText);
+  DrawTextAt(canvas, kCaptionPlace, ChartCaptionText(figures));
+  DrawPlacedTexts(canvas, kFixedTexts);
+  DrawTextAt(canvas, kStartDatePlace, ChartStartText(State().history.DateOf(0)));
+  DrawTextAt(canvas, kEndDatePlace, Selection().ChartEndText);
   DrawLine(canvas, 40, 5, 40, 356, PenStyle::Solid, 3, kAxisColour);
-  DrawTicks(canvas, figures);
-  DrawBars(canvas, figures);
+  DrawScaleMarks(canvas, ShownTicks(figures), kScaleStyle);
+  DrawTextAt(canvas, kBaselineLabelPlace, ChartLabelText(figures, figures.Min));
+  DrawNumberBars(canvas, BarsOf(figures), kBarStyle);
 }
 
 }  // namespace lotto

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "data/civil_date.h"
 #include "data/draw.h"
+#include "data/number_table.h"
 #include "screens/recent/frequency_window.h"
 
 namespace lotto {
@@ -21,8 +22,8 @@ inline constexpr double kChartTallestBar = 331.0;
 inline constexpr double kChartLowestScale = 0.1;
 
 struct ChartFigures {
-  std::array<int, 50> Counts{};  // index 1 to 49
-  int Max = 1;                   // never below 1
+  NumberTable<int> Counts;
+  int Max = 1;  // never below 1
   int Min = 0;
   double Scale = kChartTallestBar;  // pixels of bar height per count, never below 0.1
   int Step = 1;                     // every Step-th count is labelled

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "app/period_buttons.h"
@@ -10,16 +11,32 @@
 namespace lotto {
 namespace {
 
-constexpr int kBaselineY = 355;
 constexpr int kTallestBar = 317;
 constexpr int kPendingClickLimit = 650;  // any x from here up means no click is pending
-constexpr Colour kCaptionColour = kDarkRed;
 constexpr Colour kOtherNumberColour = kDarkRed;
 constexpr Colour kTestedNumberColour = kYellow;
 constexpr Colour kHeaderValueColour = kYellow;
 constexpr Colour kHeaderTextColour = kPurple;  // also the count axis labels and ticks
-constexpr Colour kBarColour = kDarkBlue;
-constexpr Colour kGuideColour = kMagenta;
+
+constexpr TextPlace kCaptionPlace{230, 5, kDarkRed};
+constexpr TextPlace kNumberValuePlace{480, 5, kHeaderValueColour};
+constexpr TextPlace kDrawnValuePlace{558, 5, kHeaderValueColour};
+constexpr std::array<PlacedText, 2> kHeaderTexts{{
+    {{420, 5, kHeaderTextColour}, "Number:"},
+    {{510, 5, kHeaderTextColour}, "Drawn:"},
+}};
+constexpr TextPlace kTimesPlace{590, 5, kHeaderTextColour};
+constexpr ScaleStyle kScaleStyle{.labelX = 8,
+                                 .labelWidth = 3,
+                                 .textColour = kHeaderTextColour,
+                                 .tickColour = kHeaderTextColour,
+                                 .labelledTickLeft = 36,
+                                 .plainTickLeft = 36,
+                                 .tickRight = 40};
+// One pixel lower than the marks' labels would put it.
+constexpr TextPlace kBaselineLabelPlace{8, 348, kHeaderTextColour};
+constexpr BarStyle kBarStyle{
+    .bar = kDarkBlue, .leader = kMagenta, .leaderLeft = 44, .leaderRaise = 0};
 
 constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "",
@@ -30,61 +47,32 @@ constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "Past 6 Weeks - 12 Draws",
 };
 
-struct TextSpot {
-  int x, y;
-};
-constexpr TextSpot kCaptionSpot{230, 5};
-constexpr TextSpot kNumberTextSpot{420, 5};
-constexpr TextSpot kNumberValueSpot{480, 5};
-constexpr TextSpot kDrawnTextSpot{510, 5};
-constexpr TextSpot kDrawnValueSpot{558, 5};
-constexpr TextSpot kTimesSpot{590, 5};
-constexpr TextSpot kBaselineLabelSpot{8, 348};
-
-int BarTop(int count, const ConjunctionFigures& figures) {
-  return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
-}
-
-void DrawAxesAndLabels(Canvas& canvas, int testedNumber) {
-  DrawNumberAxes(canvas, [testedNumber](int n) {
-    return n == testedNumber ? kTestedNumberColour : kOtherNumberColour;
-  });
-}
-
 void DrawHeader(Canvas& canvas, int period, int testedNumber, int drawnCount) {
-  canvas.SetTextColour(kCaptionColour);
-  canvas.Text(kCaptionSpot.x, kCaptionSpot.y, kPeriodCaptions[period]);
-  canvas.SetTextColour(kHeaderValueColour);
-  canvas.Text(kNumberValueSpot.x, kNumberValueSpot.y, IntText(testedNumber, 2));
-  canvas.Text(kDrawnValueSpot.x, kDrawnValueSpot.y, IntText(drawnCount, 3));
-  canvas.SetTextColour(kHeaderTextColour);
-  canvas.Text(kNumberTextSpot.x, kNumberTextSpot.y, "Number:");
-  canvas.Text(kDrawnTextSpot.x, kDrawnTextSpot.y, "Drawn:");
-  canvas.Text(kTimesSpot.x, kTimesSpot.y, drawnCount == 1 ? "Time" : "Times");
+  DrawTextAt(canvas, kCaptionPlace, kPeriodCaptions[period]);
+  DrawTextAt(canvas, kNumberValuePlace, IntText(testedNumber, 2));
+  DrawTextAt(canvas, kDrawnValuePlace, IntText(drawnCount, 3));
+  DrawPlacedTexts(canvas, kHeaderTexts);
+  DrawTextAt(canvas, kTimesPlace, drawnCount == 1 ? "Time" : "Times");
 }
 
-// Drawn in the header's purple, which stays in force.
-void DrawScale(Canvas& canvas, const ConjunctionFigures& figures) {
+std::vector<ScaleMark> ScaleMarksOf(const ConjunctionFigures& figures) {
+  std::vector<ScaleMark> marks;
   for (const CountLabel& label : ConjunctionScaleLabels(figures)) {
-    canvas.Text(8, 347 - label.pos, IntText(label.value, 3));
-    const int tickY = kBaselineY - label.pos;
-    DrawLine(canvas, 36, tickY, 40, tickY, PenStyle::Solid, 1, kHeaderTextColour);
+    marks.push_back({label.pos, label.value, true});
   }
-  // One pixel lower than the step labels' rule would put it.
-  canvas.Text(kBaselineLabelSpot.x, kBaselineLabelSpot.y, IntText(figures.MinCount, 3));
+  return marks;
 }
 
-// From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
-void DrawBars(Canvas& canvas, const ConjunctionFigures& figures, int testedNumber) {
-  for (int n = 49; n >= 1; --n) {
-    if (n == testedNumber) continue;
-    const int x = NumberBarX(n);
-    const int top = BarTop(figures.Counts[n], figures);
-    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
-    if (figures.Counts[n] != figures.MinCount) {
-      DrawLine(canvas, 44, top, x, top, PenStyle::Dotted, 1, kGuideColour);
-    }
+// Every number but the tested one.
+NumberTable<NumberBar> BarsOf(const ConjunctionFigures& figures, int testedNumber) {
+  NumberTable<NumberBar> bars;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    const int excess = figures.Counts[n] - figures.MinCount;
+    bars[n] = {.height = excess * figures.PixelsPerDraw,
+               .leader = excess != 0,
+               .shown = n != testedNumber};
   }
+  return bars;
 }
 
 }  // namespace
@@ -95,22 +83,18 @@ ConjunctionFigures ComputeConjunctionFigures(const TwoYearWindow& window, int te
   for (int row = PeriodStart[period]; row <= kLatestRow; ++row) {
     const Draw& draw = window.Row(row);
     if (!DrawContains(draw, testedNumber)) continue;
-    for (auto number : draw) ++figures.Counts[number];
+    for (auto number : draw) {
+      if (IsLotteryNumber(number)) ++figures.Counts[number];
+    }
   }
   figures.DrawnCount = figures.Counts[testedNumber];
   figures.Counts[testedNumber] = 0;
 
-  figures.MaxCount = 1;
-  figures.MinCount = 32000;
-  for (int n = 1; n <= 49; ++n) {
-    if (n == testedNumber) continue;
-    if (figures.Counts[n] > figures.MaxCount) figures.MaxCount = figures.Counts[n];
-    if (figures.Counts[n] < figures.MinCount) figures.MinCount = figures.Counts[n];
-  }
-  const int span = figures.MaxCount > figures.MinCount ? figures.MaxCount - figures.MinCount : 1;
-  figures.PixelsPerDraw = static_cast<int>(static_cast<double>(kTallestBar) / span);
-  if (figures.PixelsPerDraw == 0) figures.PixelsPerDraw = 1;
-  figures.LabelStep = static_cast<int>(16.0 / figures.PixelsPerDraw) + 1;
+  const CountScale scale = FitCountScale(figures.Counts, kTallestBar, testedNumber);
+  figures.MaxCount = scale.max;
+  figures.MinCount = scale.min;
+  figures.PixelsPerDraw = scale.pixelsPerCount;
+  figures.LabelStep = scale.labelStep;
   return figures;
 }
 
@@ -152,10 +136,13 @@ void TConjunctionWindow::Paint(Canvas& canvas) {
   const int period = std::clamp(Selection().SelectedPeriod, kFirstPeriod, kLastWindowPeriod);
   const ConjunctionFigures figures =
       ComputeConjunctionFigures(State().twoYearWindow, testedNumber, period);
-  DrawAxesAndLabels(canvas, testedNumber);
+  DrawNumberAxes(canvas, [testedNumber](int n) {
+    return n == testedNumber ? kTestedNumberColour : kOtherNumberColour;
+  });
   DrawHeader(canvas, period, testedNumber, figures.DrawnCount);
-  DrawScale(canvas, figures);
-  DrawBars(canvas, figures, testedNumber);
+  DrawScaleMarks(canvas, ScaleMarksOf(figures), kScaleStyle);
+  DrawTextAt(canvas, kBaselineLabelPlace, IntText(figures.MinCount, 3));
+  DrawNumberBars(canvas, BarsOf(figures, testedNumber), kBarStyle);
 }
 
 }  // namespace lotto

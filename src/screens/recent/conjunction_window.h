@@ -4,18 +4,18 @@
 // whose baseline is the smallest of the 48 counts. A click over the chart picks the tested
 // number; the repaint that follows turns the click into the number.
 
-#include <array>
 #include <vector>
 
 #include "app/main_window.h"
+#include "data/number_table.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
 
 struct ConjunctionFigures {
-  std::array<int, 50> Counts{};  // index 1 to 49; the tested number's own entry is 0
-  int DrawnCount = 0;            // draws of the period that hold the tested number
-  int MaxCount = 1;              // over the 48 other numbers, never below 1
+  NumberTable<int> Counts;  // the tested number's own entry is 0
+  int DrawnCount = 0;       // draws of the period that hold the tested number
+  int MaxCount = 1;         // over the 48 other numbers, never below 1
   int MinCount = 0;
   int PixelsPerDraw = 1;
   int LabelStep = 1;

@@ -9,13 +9,18 @@
 namespace lotto {
 namespace {
 
-constexpr int kBaselineY = 355;
 constexpr int kTallestBar = 331;
-constexpr int kCaptionX = 450;
-constexpr int kCaptionY = 5;
-constexpr Colour kBarColour = kPurple;
-constexpr Colour kLeaderColour = kMagenta;
-constexpr Colour kScaleTextColour = kDarkBlue;
+constexpr TextPlace kCaptionPlace{450, 5, kDarkRed};
+constexpr ScaleStyle kScaleStyle{.labelX = 8,
+                                 .labelWidth = 3,
+                                 .textColour = kDarkBlue,
+                                 .tickColour = kPurple,
+                                 .labelledTickLeft = 35,
+                                 .plainTickLeft = 37,
+                                 .tickRight = 39};
+constexpr TextPlace kBaselineLabelPlace{8, 350, kDarkBlue};
+constexpr BarStyle kBarStyle{
+    .bar = kPurple, .leader = kMagenta, .leaderLeft = 41, .leaderRaise = 0};
 
 constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "",
@@ -26,39 +31,13 @@ constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "Past 6 Weeks (12 Draws)",
 };
 
-int BarTop(int count, const FrequencyFigures& figures) {
-  return NumberBarTop((count - figures.MinCount) * figures.PixelsPerDraw);
-}
-
-void DrawAxes(Canvas& canvas) {
-  DrawNumberAxes(canvas, [](int) { return kYellow; });
-}
-
-void DrawScale(Canvas& canvas, const FrequencyFigures& figures) {
-  canvas.SetTextColour(kScaleTextColour);
-  for (const ScaleMark& mark :
-       CountScaleMarks(figures.MinCount, figures.PixelsPerDraw, figures.LabelStep)) {
-    const int markY = kBaselineY - mark.y;
-    if (mark.labelled) {
-      canvas.Text(8, 347 - mark.y, IntText(mark.label, 3));
-      DrawLine(canvas, 35, markY, 39, markY, PenStyle::Solid, 1, kPurple);
-    } else {
-      DrawLine(canvas, 37, markY, 39, markY, PenStyle::Solid, 1, kPurple);
-    }
+NumberTable<NumberBar> BarsOf(const FrequencyFigures& figures) {
+  NumberTable<NumberBar> bars;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    const int excess = figures.Counts[n] - figures.MinCount;
+    bars[n] = {.height = excess * figures.PixelsPerDraw, .leader = excess != 0};
   }
-  canvas.Text(8, 350, IntText(figures.MinCount, 3));
-}
-
-// From 49 down to 1, so a lower number's bar is drawn over the leaders of higher numbers.
-void DrawBars(Canvas& canvas, const FrequencyFigures& figures) {
-  for (int n = 49; n >= 1; --n) {
-    const int x = NumberBarX(n);
-    const int top = BarTop(figures.Counts[n], figures);
-    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
-    if (figures.Counts[n] != figures.MinCount) {
-      DrawLine(canvas, 41, top, x, top, PenStyle::Dotted, 1, kLeaderColour);
-    }
-  }
+  return bars;
 }
 
 }  // namespace
@@ -66,18 +45,15 @@ void DrawBars(Canvas& canvas, const FrequencyFigures& figures) {
 FrequencyFigures ComputeFrequencyFigures(const TwoYearWindow& window, int period) {
   FrequencyFigures figures;
   for (int row = PeriodStart[period]; row <= kLatestRow; ++row) {
-    for (auto number : window.Row(row)) ++figures.Counts[number];
+    for (auto number : window.Row(row)) {
+      if (IsLotteryNumber(number)) ++figures.Counts[number];
+    }
   }
-  figures.MaxCount = 1;
-  figures.MinCount = 32000;
-  for (int n = 1; n <= 49; ++n) {
-    if (figures.Counts[n] > figures.MaxCount) figures.MaxCount = figures.Counts[n];
-    if (figures.Counts[n] < figures.MinCount) figures.MinCount = figures.Counts[n];
-  }
-  const int span = figures.MaxCount > figures.MinCount ? figures.MaxCount - figures.MinCount : 1;
-  figures.PixelsPerDraw = static_cast<int>(static_cast<double>(kTallestBar) / span);
-  if (figures.PixelsPerDraw == 0) figures.PixelsPerDraw = 1;
-  figures.LabelStep = static_cast<int>(16.0 / figures.PixelsPerDraw) + 1;
+  const CountScale scale = FitCountScale(figures.Counts, kTallestBar);
+  figures.MaxCount = scale.max;
+  figures.MinCount = scale.min;
+  figures.PixelsPerDraw = scale.pixelsPerCount;
+  figures.LabelStep = scale.labelStep;
   return figures;
 }
 
@@ -105,11 +81,13 @@ void TFrequencyWindow::Paint(Canvas& canvas) {
   const FrequencyFigures figures = ComputeFrequencyFigures(State().twoYearWindow, period);
   canvas.SetTextBackground(kLightGrey);
   DrawFilledScreenFrame(canvas, kRed);
-  DrawAxes(canvas);
-  canvas.SetTextColour(kDarkRed);
-  canvas.Text(kCaptionX, kCaptionY, kPeriodCaptions[period]);
-  DrawScale(canvas, figures);
-  DrawBars(canvas, figures);
+  DrawNumberAxes(canvas, [](int) { return kYellow; });
+  DrawTextAt(canvas, kCaptionPlace, kPeriodCaptions[period]);
+  DrawScaleMarks(canvas,
+                 CountScaleMarks(figures.MinCount, figures.PixelsPerDraw, figures.LabelStep),
+                 kScaleStyle);
+  DrawTextAt(canvas, kBaselineLabelPlace, IntText(figures.MinCount, 3));
+  DrawNumberBars(canvas, BarsOf(figures), kBarStyle);
 }
 
 }  // namespace lotto

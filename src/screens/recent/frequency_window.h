@@ -2,16 +2,17 @@
 // The Frequency Analyzer: how many times each number was drawn in one of the five recent
 // periods, as bars over the number axis on a count scale whose baseline is the smallest count.
 
-#include <array>
 #include <vector>
 
+#include "app/bar_chart.h"
 #include "app/main_window.h"
+#include "data/number_table.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
 
 struct FrequencyFigures {
-  std::array<int, 50> Counts{};  // index 1 to 49
+  NumberTable<int> Counts;
   int MaxCount = 1;
   int MinCount = 0;
   int PixelsPerDraw = 1;
@@ -21,12 +22,6 @@ struct FrequencyFigures {
 // Counts over rows PeriodStart[period] to 208, with the scale they need. When every count is
 // the same the span is taken as 1.
 FrequencyFigures ComputeFrequencyFigures(const TwoYearWindow& window, int period);
-
-struct ScaleMark {
-  int y;  // pixels above the baseline
-  int label;
-  bool labelled;
-};
 
 // The marks of a count scale, from the baseline up, while they fit below the caption.
 std::vector<ScaleMark> CountScaleMarks(int minCount, int pixelsPerDraw, int labelStep);

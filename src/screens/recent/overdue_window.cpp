@@ -1,5 +1,6 @@
 #include "screens/recent/overdue_window.h"
 
+#include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
 
@@ -19,56 +20,52 @@ constexpr bool SegmentsFollowThePeriods() {
 }
 static_assert(SegmentsFollowThePeriods());
 
-constexpr int kBaselineY = 355;
 constexpr int kTallestBar = 331;
 constexpr int kHighestRating = 10;
-constexpr double kExpectedFrequency = 6.0 / 49.0;
+constexpr double kExpectedFrequency = static_cast<double>(kNumbersPerDraw) / kHighestNumber;
 // Scores differ by multiples of 1/312 at the least, so a smaller span is rounding of equal
 // scores; dividing by it would overflow PixelsPerUnit.
 constexpr double kZeroSpan = 1e-6;
 constexpr Colour kNumberLabelColour = kYellow;
-constexpr Colour kRatingLabelColour = kDarkBlue;
-constexpr Colour kTickColour = kBlue;
-constexpr Colour kBarColour = kDarkRed;
-constexpr Colour kGuideColour = kMagenta;
-
-void DrawAxes(Canvas& canvas) {
-  DrawNumberAxes(canvas, [](int) { return kNumberLabelColour; });
-}
-
 // 0 at the baseline to 10 at y 25; the 0 has no tick.
-void DrawRatingAxis(Canvas& canvas) {
-  canvas.SetTextColour(kRatingLabelColour);
-  for (int k = 0; k <= kHighestRating; ++k) {
-    canvas.Text(18, 347 - kRatingPixels * k, IntText(k, 2));
-    if (k == 0) continue;
-    const int tickY = kBaselineY - kRatingPixels * k;
-    DrawLine(canvas, 36, tickY, 39, tickY, PenStyle::Solid, 1, kTickColour);
-  }
+constexpr ScaleStyle kRatingStyle{.labelX = 18,
+                                  .labelWidth = 2,
+                                  .textColour = kDarkBlue,
+                                  .tickColour = kBlue,
+                                  .labelledTickLeft = 36,
+                                  .plainTickLeft = 36,
+                                  .tickRight = 39,
+                                  .tickAtBaseline = false};
+// The leaders run one pixel above the bars' tops.
+constexpr BarStyle kBarStyle{
+    .bar = kDarkRed, .leader = kMagenta, .leaderLeft = 45, .leaderRaise = 1};
+
+std::vector<ScaleMark> RatingMarks() {
+  std::vector<ScaleMark> marks;
+  for (int k = 0; k <= kHighestRating; ++k) marks.push_back({kRatingPixels * k, k, true});
+  return marks;
 }
 
-// From 49 down to 1, so a lower number's bar is drawn over the guides of higher numbers.
-void DrawBars(Canvas& canvas, const OverdueFigures& figures) {
-  for (int n = 49; n >= 1; --n) {
-    const int x = NumberBarX(n);
-    const int top = NumberBarTop(figures.BarHeights[static_cast<std::size_t>(n)]);
-    DrawLine(canvas, x, kBaselineY, x, top, PenStyle::Solid, 3, kBarColour);
-    if (top < kBaselineY) {
-      DrawLine(canvas, 45, top - 1, x, top - 1, PenStyle::Dotted, 1, kGuideColour);
-    }
+NumberTable<NumberBar> BarsOf(const OverdueFigures& figures) {
+  NumberTable<NumberBar> bars;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    bars[n] = {.height = figures.BarHeights[n], .leader = figures.BarHeights[n] > 0};
   }
+  return bars;
 }
 
 }  // namespace
 
-std::array<double, 50> OverdueRawScores(const TwoYearWindow& window) {
-  std::array<double, 50> scores{};
+NumberTable<double> OverdueRawScores(const TwoYearWindow& window) {
+  NumberTable<double> scores;
   for (const OverdueSegment& segment : kOverdueSegments) {
-    std::array<int, 50> counts{};
+    NumberTable<int> counts;
     for (int row = segment.firstRow; row <= segment.lastRow; ++row) {
-      for (auto number : window.Row(row)) ++counts[number];
+      for (auto number : window.Row(row)) {
+        if (IsLotteryNumber(number)) ++counts[number];
+      }
     }
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = 1; n <= kHighestNumber; ++n) {
       const double frequency = static_cast<double>(counts[n]) / segment.divisor;
       scores[n] -= segment.weight * (frequency - kExpectedFrequency);
     }
@@ -76,25 +73,25 @@ std::array<double, 50> OverdueRawScores(const TwoYearWindow& window) {
   return scores;
 }
 
-OverdueFigures ScaleOverdueScores(const std::array<double, 50>& rawScores) {
+OverdueFigures ScaleOverdueScores(const NumberTable<double>& rawScores) {
   OverdueFigures figures;
   figures.Scores = rawScores;
   figures.MinScore = 0.0;
   figures.MaxScore = -200.0;
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     if (figures.Scores[n] < figures.MinScore) figures.MinScore = figures.Scores[n];
     if (figures.Scores[n] > figures.MaxScore) figures.MaxScore = figures.Scores[n];
   }
   if (figures.MinScore < 0.0) {
     figures.MaxScore -= figures.MinScore;
-    for (int n = 1; n <= 49; ++n) figures.Scores[n] -= figures.MinScore;
+    for (int n = 1; n <= kHighestNumber; ++n) figures.Scores[n] -= figures.MinScore;
     figures.MinScore = 0.0;
   }
   const double span = figures.MaxScore - figures.MinScore;
   figures.PixelsPerUnit = span < kZeroSpan ? 1 : static_cast<int>(kTallestBar / span);
   if (figures.PixelsPerUnit == 0) figures.PixelsPerUnit = 1;
   figures.BarFactor = figures.PixelsPerUnit * 0.25;
-  for (int n = 1; n <= 49; ++n) {
+  for (int n = 1; n <= kHighestNumber; ++n) {
     figures.BarHeights[n] = 4 * static_cast<int>(figures.Scores[n] * figures.BarFactor);
   }
   return figures;
@@ -115,9 +112,9 @@ void TOverdueWindow::Paint(Canvas& canvas) {
   const OverdueFigures figures = ComputeOverdueFigures(State().twoYearWindow);
   canvas.SetTextBackground(kLightGrey);
   DrawFilledScreenFrame(canvas, kRed);
-  DrawAxes(canvas);
-  DrawRatingAxis(canvas);
-  DrawBars(canvas, figures);
+  DrawNumberAxes(canvas, [](int) { return kNumberLabelColour; });
+  DrawScaleMarks(canvas, RatingMarks(), kRatingStyle);
+  DrawNumberBars(canvas, BarsOf(figures), kBarStyle);
 }
 
 }  // namespace lotto

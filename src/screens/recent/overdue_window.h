@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/main_window.h"
+#include "data/number_table.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
@@ -31,26 +32,26 @@ inline constexpr std::array<OverdueSegment, 5> kOverdueSegments{{
 inline constexpr int kRatingPixels = 33;  // pixels per unit of the rating axis
 
 struct OverdueFigures {
-  std::array<double, 50> Scores{};  // index 1 to 49, after the shift that puts the lowest at 0
+  NumberTable<double> Scores;  // after the shift that puts the lowest at 0
   double MinScore = 0.0;
   double MaxScore = 0.0;
   int PixelsPerUnit = 1;
   double BarFactor = 0.25;
-  std::array<int, 50> BarHeights{};  // pixels, in steps of 4
+  NumberTable<int> BarHeights;  // pixels, in steps of 4
 
   // The rating a number's bar shows against the axis: 0 to just under 10.
   double RatingOf(int number) const {
-    return static_cast<double>(BarHeights[static_cast<std::size_t>(number)]) / kRatingPixels;
+    return static_cast<double>(BarHeights[number]) / kRatingPixels;
   }
 };
 
 // The scores before the shift: for each segment, weight times (6/49 minus the number's
 // frequency in it), summed over the five segments.
-std::array<double, 50> OverdueRawScores(const TwoYearWindow& window);
+NumberTable<double> OverdueRawScores(const TwoYearWindow& window);
 
 // The shift that puts the lowest score at 0 when any score is negative, the scale and the bar
 // heights. When all 49 scores are equal the span is 0 and PixelsPerUnit is 1.
-OverdueFigures ScaleOverdueScores(const std::array<double, 50>& rawScores);
+OverdueFigures ScaleOverdueScores(const NumberTable<double>& rawScores);
 
 // The figures the chart shows: ScaleOverdueScores of OverdueRawScores.
 OverdueFigures ComputeOverdueFigures(const TwoYearWindow& window);
