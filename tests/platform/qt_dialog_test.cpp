@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/command_ids.h"
@@ -75,6 +76,32 @@ TEST(QtDialog, AHelpDialogClosesWithOkAndChangesNothing) {
   EXPECT_EQ(program.Selection().ScreenState, ss_Frequency);
   EXPECT_EQ(program.Selection().SelectedPeriod, 4);
   EXPECT_EQ(program.Grab(), before);
+}
+
+// Return presses OK in every dialog, as the keyboard expects; the dialog ends and the screen
+// shows again as it was.
+TEST(QtDialog, ReturnPressesOkInEveryDialog) {
+  QtApp program(BuiltinHistory());
+  for (const DialogTemplate& dialog : AllDialogs()) {
+    SCOPED_TRACE(dialog.name);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      shown = true;
+      QTest::keyClick(box, Qt::Key_Return);
+      // A dialog that Return did not end is closed here, so that the test goes on.
+      QTimer::singleShot(200, [] {
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          ADD_FAILURE() << "Return left " << open->windowTitle().toStdString() << " open";
+          open->reject();
+        }
+      });
+    });
+    program.Host().RunDialog(program.App().MainWindow(), dialog);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
 }
 
 TEST(QtDialog, TheMainMenusHelpIsGrayedWhileAScreenIsOpenButTheScreensOwnIsNot) {
