@@ -183,8 +183,7 @@ TEST(FileMenu, OpensPublishedDrawsAndTheDateScreensShowTheirDates) {
   EXPECT_NE(builtin.Grab(), latest);
 }
 
-// The draws opened are the saved history: the next start shows them with their dates, and a
-// draw entered after them is saved on the next draw date.
+// The draws opened are the saved history: the next start shows them with their dates.
 TEST(FileMenu, TheOpenedDrawsAndTheirDatesAreThereAfterARestart) {
   Program program(BuiltinHistory());
   program.toOpen = program.Path("lotto.csv");
