@@ -1,5 +1,6 @@
 #include "desktop/file_commands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +37,15 @@ std::filesystem::path PathOf(const QString& name) {
 QString NameOf(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
+
+// The busy cursor while a long file is read or written; the program does not answer meanwhile.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 std::string DrawsText(int count) {
   return std::to_string(count) + (count == 1 ? " draw" : " draws");
@@ -96,6 +106,7 @@ std::optional<DateOrder> AskDateOrder(const DesktopShell& shell, const std::file
 }
 
 DrawFileResult ReadDrawFile(const std::filesystem::path& file, DateOrder order) {
+  const BusyCursor busy;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     const std::error_code reason(errno, std::generic_category());
@@ -140,7 +151,10 @@ void Replace(DesktopShell& shell, DrawHistory next, const std::string& what) {
                      "draws is known.");
     return;
   }
-  auto started = store->StartNewHistory(next);
+  auto started = [&] {
+    const BusyCursor busy;
+    return store->StartNewHistory(next);
+  }();
   if (!started && !ChangeIsInFile(started.Error())) {
     shell.Warn(kDrawsNotReplacedCaption, "No new saved history could be started in\n" +
                                              store->File().string() +
@@ -197,13 +211,16 @@ void UseBuiltinDraws(DesktopShell& shell) {
 void ExportDraws(DesktopShell& shell, const FileChoosers& choosers) {
   const std::filesystem::path file = choosers.exportFile(shell.DialogParent());
   if (file.empty()) return;
-  const std::string text = CsvText(ExportTable(shell.App().State().history));
   // A complete write or none: the file under that name is replaced only by the finished one.
   QSaveFile out(NameOf(file));
-  const bool written = out.open(QIODevice::WriteOnly) &&
-                       out.write(text.data(), static_cast<qint64>(text.size())) ==
-                           static_cast<qint64>(text.size()) &&
-                       out.commit();
+  const bool written = [&] {
+    const BusyCursor busy;
+    const std::string text = CsvText(ExportTable(shell.App().State().history));
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size()) &&
+           out.commit();
+  }();
   if (!written) {
     shell.Warn(kDrawsNotExportedCaption, "The draws could not be written to\n" + file.string() +
                                              "\nReason: " + out.errorString().toStdString() + ".");
