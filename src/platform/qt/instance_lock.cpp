@@ -31,7 +31,7 @@ InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
   return Result::Acquired;
 }
 
-void InstanceLock::WriteNote(const QByteArray& note) {
+void InstanceLock::WriteNote(const QByteArray& note) const {
   if (fd_ < 0) return;
   if (::ftruncate(fd_, 0) != 0) return;
   const ssize_t written = ::pwrite(fd_, note.constData(), static_cast<size_t>(note.size()), 0);

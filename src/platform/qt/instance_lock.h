@@ -26,7 +26,7 @@ class InstanceLock {
   Result TryAcquire(const QString& path);
   bool Held() const { return fd_ >= 0; }
   // Replaces the note in the held lock's file.
-  void WriteNote(const QByteArray& note);
+  void WriteNote(const QByteArray& note) const;
   // The note in a lock file, as its holder wrote it; empty when there is none.
   static QByteArray ReadNote(const QString& path);
 
