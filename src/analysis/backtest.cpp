@@ -88,7 +88,10 @@ Pick TopSix(const HintScores& scores) {
 }
 
 HintWalk::HintWalk(std::span<const Draw> archive, Hint hint, int period, int first)
-    : archive_(archive), hint_(hint), length_(PeriodLengthOf(period)), next_(first) {
+    : archive_(archive),
+      hint_(hint),
+      length_(PeriodLengthOf(period)),
+      next_(std::clamp(first, 0, static_cast<int>(archive.size()))) {
   switch (hint_) {
     case Hint::Frequency:
     case Hint::Regression:
@@ -195,6 +198,7 @@ Pick HintWalk::PickNext() {
 
 void HintWalk::Advance() {
   const int t = next_;
+  if (t >= static_cast<int>(archive_.size())) return;  // past the latest draw: nothing to take
   switch (hint_) {
     case Hint::Frequency:
     case Hint::Regression: {

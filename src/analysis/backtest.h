@@ -55,7 +55,8 @@ Pick TopSix(const HintScores& scores);
 // The figures of one hint, kept for the draws before t as t moves forward one draw at a time.
 class HintWalk {
  public:
-  // Ready to pick before draw `first` (at least kFirstTestedIndex) with period 1 to 5.
+  // Ready to pick before draw `first` (at least kFirstTestedIndex; one past the archive is
+  // taken as its end) with period 1 to 5.
   HintWalk(std::span<const Draw> archive, Hint hint, int period, int first);
 
   int Next() const { return next_; }  // the draw the next pick is for
@@ -63,7 +64,7 @@ class HintWalk {
   HintScores Scores() const;
   // The six numbers picked for draw Next().
   Pick PickNext();
-  // Takes draw Next() into the figures.
+  // Takes draw Next() into the figures; nothing once Next() is past the latest draw.
   void Advance();
 
  private:

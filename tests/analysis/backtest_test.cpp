@@ -158,6 +158,18 @@ TEST(Backtest, RandomPicksAreSixDifferentNumbersAndTheSameEveryRun) {
   }
 }
 
+TEST(Backtest, AHistoryTooShortOrAStartPastTheEndTestsNothing) {
+  const std::vector<Draw> tooShort = BlockHistory(150);
+  const std::vector<Draw> longer = BlockHistory(260);
+  for (Hint hint : kHints) {
+    SCOPED_TRACE(HintName(hint));
+    const BacktestResult none = RunBacktest(tooShort, hint, 1, kFirstTestedIndex);
+    EXPECT_EQ(none.draws, 0);
+    EXPECT_EQ(ReadingOf(none), "no draws to test");
+    EXPECT_EQ(RunBacktest(longer, hint, 5, 400).draws, 0);
+  }
+}
+
 TEST(Backtest, HintsAreNamedAsTheCommandLineGivesThem) {
   for (Hint hint : kHints) EXPECT_EQ(HintNamed(HintName(hint)), hint);
   EXPECT_FALSE(HintNamed("hot").has_value());
