@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/builtin_history.h"
+#include "data/draw_calendar.h"
 
 namespace lotto {
 namespace fs = std::filesystem;
@@ -1507,6 +1508,90 @@ std::string StartNewAfterDamage(StartupHistory& startup) {
            startup.store.File().string() + "\n\nBut " + started.Error().reason + ".";
   }
   return NewHistoryMessage(started.Value(), startup.store.File());
+}
+
+namespace {
+
+// A path as a SQLite URI ("file:" and the path with every byte outside a safe few as %XX), so
+// that a file name with '?' or '#' is not taken for URI parameters.
+std::string FileUri(const fs::path& file, const char* parameters) {
+  std::string uri = "file:";
+  for (const unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      constexpr char kDigits[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kDigits[c >> 4];
+      uri += kDigits[c & 0xf];
+    }
+  }
+  return uri + "?" + parameters;
+}
+
+}  // namespace
+
+StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
+  auto fail = [&file](std::string reason) {
+    return StoreError{Kind::Unreadable, file.string(), std::move(reason)};
+  };
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return fail("it is not a file that can be read");
+  sqlite3* raw = nullptr;
+  // Immutable: no lock, no journal, nothing written; the file is read as it lies on the disk.
+  const std::string uri = FileUri(file, "immutable=1");
+  const int opened = sqlite3_open_v2(
+      uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connection db(raw);
+  if (opened != SQLITE_OK) return fail(SqliteReason(db.get(), opened));
+  Configure(db.get(), 0);
+  bool dated = true;
+  Statement datedSelect(db.get(), kSelectDraws);
+  Statement undatedSelect(db.get(), kSelectUndatedDraws);
+  Statement* select = &datedSelect;
+  if (!datedSelect.Prepared()) {
+    dated = false;
+    select = &undatedSelect;
+    if (!undatedSelect.Prepared()) {
+      return fail("no table of draws could be read in it (" + Printable(sqlite3_errmsg(db.get())) +
+                  ")");
+    }
+  }
+  RecoveredDraws recovered;
+  std::optional<CivilDate> previous;
+  for (sqlite3_int64 expected = 0;; ++expected) {
+    const int code = select->Step();
+    const std::string from = "draw " + std::to_string(expected + 1) + " and every row after it";
+    if (code == SQLITE_DONE) break;
+    if (code != SQLITE_ROW) {
+      recovered.leftOut = from + ": " + SqliteReason(db.get(), code);
+      break;
+    }
+    sqlite3_stmt* row = select->Get();
+    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER || sqlite3_column_int64(row, 0) != expected) {
+      recovered.leftOut = from + ": draw " + std::to_string(expected + 1) + " is missing";
+      break;
+    }
+    const Draw draw = DrawAt(row, 1);
+    if (!IsValidDraw(draw)) {
+      recovered.leftOut = from + ": it is not six different numbers from 1 to 49";
+      break;
+    }
+    std::optional<CivilDate> date = dated ? DateAt(row, 7)
+                                          : std::optional<CivilDate>(DateFromDayNumber(
+                                                ScheduleDayNumberOf(static_cast<int>(expected))));
+    if (!date || !IsValidDate(*date)) {
+      recovered.leftOut = from + ": it has no date from January 1, 1901 to December 31, 9999";
+      break;
+    }
+    if (previous && !(*previous < *date)) {
+      recovered.leftOut = from + ": its date is not later than the one before";
+      break;
+    }
+    previous = date;
+    recovered.draws.push_back({*date, draw});
+  }
+  return recovered;
 }
 
 fs::path HistoryFileIn(const fs::path& dataFolder) {

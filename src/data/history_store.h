@@ -239,6 +239,18 @@ StartupHistory LoadOrBuiltin(const std::filesystem::path& file, StoreOptions opt
 // become the saved history and the damaged file is kept aside. What to tell the user.
 std::string StartNewAfterDamage(StartupHistory& startup);
 
+// What could be read of a saved file that cannot be loaded (damaged, or of another version).
+struct RecoveredDraws {
+  std::vector<DatedDraw> draws;  // from the first draw on, in index order
+  std::string leftOut;           // empty when every row was read; else which rows and why
+};
+
+// Reads the draws of a saved file without changing it (not even rolling back a journal a crash
+// left beside it) and without the start-up check: every draw from the first in index order, up
+// to the first missing index, bad row, bad or falling date, or unreadable page. Draws of a file
+// without dates get the schedule's. An error when the file holds no table of draws it can read.
+StoreResult<RecoveredDraws> RecoverDraws(const std::filesystem::path& file);
+
 // The file of the saved history in a data folder.
 std::filesystem::path HistoryFileIn(const std::filesystem::path& dataFolder);
 

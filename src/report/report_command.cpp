@@ -61,6 +61,42 @@ std::string DrawCount(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " draw" : " draws");
 }
 
+// The draws of a saved file the program cannot use, written for an import; the file is only
+// read. What was written and what was left out go to standard output, since the draws go to
+// the file of -o.
+int RunRecover(const ReportEnvironment& environment, const ReportOptions& options) {
+  auto recovered = RecoverDraws(options.recoverFile);
+  if (!recovered) {
+    return Fail(environment, DataError(options.recoverFile + ": " + recovered.Error().reason +
+                                       "; nothing was written"));
+  }
+  const std::vector<DatedDraw>& draws = recovered.Value().draws;
+  if (draws.empty()) {
+    return Fail(environment, DataError(options.recoverFile + ": no draw could be read (" +
+                                       recovered.Value().leftOut + "); nothing was written"));
+  }
+  const DrawHistory history = DrawHistory::FromDatedDraws(draws);
+  if (int failed = EmitRows(environment, options, ExportRows(history)); failed != kExitSuccess) {
+    return failed;
+  }
+  environment.out << "Recovered " << DrawCount(draws.size()) << " (index 0 to " << draws.size() - 1
+                  << ", " << DrawDateText(draws.front().date) << " to "
+                  << DrawDateText(draws.back().date) << ") from " << options.recoverFile << " into "
+                  << options.outputFile << ".\n";
+  if (!recovered.Value().leftOut.empty()) {
+    environment.out << "Left out " << recovered.Value().leftOut << ".\n";
+  }
+  if (draws.size() >= static_cast<std::size_t>(kRingSize)) {
+    environment.out << "lotto-report import --new " << options.outputFile
+                    << " starts a saved history from them.\n";
+  } else {
+    environment.out << "They are fewer than the " << kRingSize
+                    << " draws a saved history needs; add earlier or later draws to "
+                    << options.outputFile << " before import --new.\n";
+  }
+  return kExitSuccess;
+}
+
 // The file's columns that the import did not read, as the summary names them.
 void SayLeftOut(const ReportEnvironment& environment, const DrawFile& file) {
   if (file.leftOutColumns.empty()) return;
@@ -76,24 +112,6 @@ std::string FileFault(const std::string& file, const DrawFileError& error) {
   std::string message = file + ": " + DrawFileErrorText(error);
   if (error.needsDateOrder) message += "; give --date-order dmy or mdy";
   return message + "; nothing was imported";
-}
-
-// Until the saved file keeps dates, a draw saved into it is dated by the schedule when it is
-// read again; a draw dated otherwise would come back with another date, so it is refused.
-// draws[k] becomes draw firstIndex + k.
-std::optional<DrawFileError> CheckDatesKept(int firstIndex, const std::vector<DatedDraw>& draws,
-                                            const std::vector<int>& lines) {
-  for (std::size_t k = 0; k < draws.size(); ++k) {
-    const int index = firstIndex + static_cast<int>(k);
-    const CivilDate scheduled = DateFromDayNumber(ScheduleDayNumberOf(index));
-    if (draws[k].date != scheduled) {
-      return DrawFileError{lines[k], "the draw of " + DrawDateText(draws[k].date) +
-                                         " would be draw " + std::to_string(index) +
-                                         ", which the saved file dates " + DrawDateText(scheduled) +
-                                         "; this saved file keeps the schedule's dates only"};
-    }
-  }
-  return std::nullopt;
 }
 
 std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options) {
@@ -121,9 +139,6 @@ int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& opt
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
   const DrawFile& file = std::get<DrawFile>(read);
   if (auto error = CheckNewHistorySize(file)) {
-    return Fail(environment, DataError(FileFault(options.importFile, *error)));
-  }
-  if (auto error = CheckDatesKept(0, file.draws, file.lines)) {
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const DrawHistory history = DrawHistory::FromDatedDraws(file.draws);
@@ -167,9 +182,6 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const ImportPlan& plan = std::get<ImportPlan>(planned);
-  if (auto error = CheckDatesKept(loaded.history.TotalDraws(), plan.added, plan.addedLines)) {
-    return Fail(environment, DataError(FileFault(options.importFile, *error)));
-  }
   HistoryStore& store = *loaded.store;
   if (plan.added.empty()) {
     environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))
@@ -177,10 +189,8 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
                     << " stored in " << store.File().string() << " already.\n";
     return kExitSuccess;
   }
-  std::vector<Draw> numbers;
-  numbers.reserve(plan.added.size());
-  for (const DatedDraw& draw : plan.added) numbers.push_back(draw.numbers);
-  auto saved = store.AppendDraws(loaded.history, numbers);
+  // Each draw keeps the date the file gives it.
+  auto saved = store.AppendDatedDraws(loaded.history, plan.added);
   if (!saved && ChangeIsInFile(saved.Error())) {
     return Fail(environment, DataError("the " + std::to_string(plan.added.size()) +
                                        " draws were imported into " + store.File().string() +
@@ -246,6 +256,8 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       return EmitRows(environment, options, ExportRows(history));
     case Subcommand::Changes:
       return RunChanges(environment, options);
+    case Subcommand::Recover:
+      return RunRecover(environment, options);
     case Subcommand::Import:
       return RunImport(environment, options, loaded);
     case Subcommand::Render:
@@ -311,6 +323,7 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
     return kExitSuccess;
   }
   if (options.subcommand == Subcommand::Changes) return RunChanges(environment, options);
+  if (options.subcommand == Subcommand::Recover) return RunRecover(environment, options);
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
   auto& history = std::get<ReportHistory>(loaded);

@@ -31,7 +31,7 @@ struct SubcommandInfo {
   std::string_view text;  // what it prints, for --help
 };
 
-constexpr std::array<SubcommandInfo, 15> kSubcommands{{
+constexpr std::array<SubcommandInfo, 16> kSubcommands{{
     {Subcommand::Frequency, "frequency", kPeriodOption, "frequency [--period 1..5]",
      "How often each number was drawn in a recent period, as the Frequency Analyzer counts it.\n"
      "Rows number,count,expected,z for 1 to 49: the count, the count chance alone gives\n"
@@ -132,6 +132,12 @@ constexpr std::array<SubcommandInfo, 15> kSubcommands{{
      "shared4,shared5,shared6,chance_mean,reading: the mean number of shared numbers a draw\n"
      "with its 95 % interval, how many draws shared 3 to 6, chance's mean 36/49 and whether\n"
      "the interval lies above chance, below it, or holds it (\"no better than chance\").\n"},
+    {Subcommand::Recover, "recover", 0, "recover FILE -o OUT.csv",
+     "Reads the draws of a saved history FILE that the program cannot use (damaged, or written\n"
+     "by another version) without changing it, and writes every draw it can read, from the\n"
+     "first up to the first missing or bad row, in the format of export to OUT.csv. It says\n"
+     "how many draws it wrote and which rows it left out and why; import --new OUT.csv then\n"
+     "starts a saved history from them.\n"},
 }};
 
 constexpr const char* kSharedOptionsHelp =
@@ -273,6 +279,15 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (subcommand == Subcommand::Import && !options.outputFile.empty()) {
     return Usage("import takes no -o option: it writes to the saved history");
   }
+  if (subcommand == Subcommand::Recover && options.recoverFile.empty()) {
+    return Usage("recover needs the FILE to read");
+  }
+  if (subcommand == Subcommand::Recover && options.outputFile.empty()) {
+    return Usage("recover needs -o OUT.csv");
+  }
+  if (subcommand == Subcommand::Recover && options.source != HistorySource::Saved) {
+    return Usage("recover reads the FILE it is given; --history and --builtin do not apply");
+  }
   if (options.newHistory && subcommand != Subcommand::Import) {
     return Usage("--new is an option of import only");
   }
@@ -340,6 +355,7 @@ int LastPeriodOf(const ReportOptions& options) {
     case Subcommand::Dates:
     case Subcommand::Export:
     case Subcommand::Changes:
+    case Subcommand::Recover:
     case Subcommand::Import:
     case Subcommand::Check:
     case Subcommand::Backtest:
@@ -460,6 +476,8 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
       options.ticket.push_back(*number);
     } else if (*options.subcommand == Subcommand::Import && options.importFile.empty()) {
       options.importFile = arg;
+    } else if (*options.subcommand == Subcommand::Recover && options.recoverFile.empty()) {
+      options.recoverFile = arg;
     } else if (*options.subcommand == Subcommand::Render && !options.screen) {
       for (const ScreenRow& row : kScreenRegistry) {
         if (row.renderName == arg) options.screen = row.state;
@@ -529,6 +547,7 @@ std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int t
     case Subcommand::Randomness:
     case Subcommand::Export:
     case Subcommand::Changes:
+    case Subcommand::Recover:
     case Subcommand::Import:
       return std::nullopt;
   }

@@ -47,6 +47,7 @@ enum class Subcommand {
   Check,
   Randomness,
   Backtest,
+  Recover,
 };
 
 enum class HistorySource {
@@ -64,6 +65,7 @@ struct ReportOptions {
   std::string outputFile;  // empty: standard output
   std::optional<int> number, period, index, from, to;
   std::string importFile;
+  std::string recoverFile;                   // recover: the saved file to read the draws of
   bool newHistory = false;                   // import --new
   DateOrder dateOrder = DateOrder::Unknown;  // import --date-order dmy|mdy
   std::optional<ScreenStateId> screen;       // render: the screen, by its registry name

@@ -111,7 +111,14 @@ TEST(ImportMemory, FilesOf64MegabytesStayWithinTheMemoryBound) {
   const Case cases[] = {
       {"commas", Bytes(',', kMaxDrawFileBytes), {}, "line 1: the line is longer"},
       {"line breaks", Bytes('\n', kMaxDrawFileBytes), {}, "holds no draws"},
-      {"a million draws and line breaks", DailyDraws(1'000'000, kMaxDrawFileBytes), {}, "line 3: "},
+      // Dates of its own are kept now, so a fault at the very end is what stops this import.
+      {"a million draws, line breaks and a bad last line",
+       [](std::ostream& out) {
+         DailyDraws(1'000'000, kMaxDrawFileBytes - 4)(out);
+         out << "bad\n";
+       },
+       {},
+       "; nothing was imported"},
       {"a million draws and one more",
        DailyDraws(1'000'001),
        {"--new"},

@@ -183,9 +183,6 @@ std::vector<BadFile> BadFiles() {
        "has 3 11 19 27 35 44"},
       {"a day without a stored draw", header + "1997-02-27,3,11,19,27,35,43\n", 2,
        "the history has no draw on Thursday February 27, 1997"},
-      {"a new draw off the schedule's day",
-       header + "1997-03-01,3,11,19,27,35,43\n1997-03-06,1,2,3,4,5,6\n", 3,
-       "which the saved file dates Wednesday March  5, 1997"},
       {"a two-digit year", header + "05.03.97,1,2,3,4,5,6\n", 2, "two-digit year"},
       {"slashes both ways", header + "01/03/1997,1,2,3,4,5,6\n", 2,
        "must be given; give --date-order dmy or mdy"},
@@ -300,18 +297,6 @@ TEST_F(SavedHistory, ANewHistoryThatCannotBeStartedChangesNothing) {
       {"207 draws", builtin.substr(0, row208),
        ": the file holds 207 draws; a new history needs at least 208"},
       {"a bad row among many", badRow, ": line 302: the line has 5 fields"},
-      {"dates of another game's days",
-       "Date,1,2,3,4,5,6\n" +
-           [] {
-             std::string rows;
-             for (int i = 0; i < 208; ++i) {
-               const CivilDate date = AddDays({1955, 10, 1}, 7 * i);
-               rows += std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
-                       std::to_string(date.day) + ",1,2,3,4,5,6\n";
-             }
-             return rows;
-           }(),
-       "line 2: the draw of Saturday October  1, 1955 would be draw 0"},
   };
   const std::set<std::string> namesBefore = Names();
   const std::string before = ReadBytes(file_);
