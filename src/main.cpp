@@ -2,9 +2,7 @@
 // application object over the Qt frame, the event loop.
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "desktop/file_commands.h"
 #include "desktop/statistics_commands.h"
 #include "platform/qt/program_command_line.h"
+#include "platform/qt/program_paths.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/question.h"
 #include "platform/qt/single_instance.h"
@@ -25,15 +24,6 @@
 #include "screens/screen_factory.h"
 
 namespace {
-
-// The user's data folder, which holds the saved draws.
-QString DataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
-
-// The file of the saved draws in the data folder.
-std::filesystem::path SavedHistoryFile(const QString& folder) {
-  if (folder.isEmpty()) return {};
-  return lotto::HistoryFileIn(QFile::encodeName(folder).toStdString());
-}
 
 // Another copy runs on the same saved draws: it came forward, or the user is told why not.
 int AnotherCopyRuns(lotto::SingleInstance::Outcome outcome, const QString& folder) {
@@ -89,12 +79,13 @@ int main(int argc, char** argv) {
   // The menu entry's name, by which desktops match the window to its entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("lotto-analyzer"));
 
-  const QString dataFolder = DataFolder();
+  const QString dataFolder = lotto::ProgramDataFolder();
   lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);
   const lotto::SingleInstance::Outcome outcome = instance.Start();
   if (outcome != lotto::SingleInstance::Outcome::First) return AnotherCopyRuns(outcome, dataFolder);
 
-  lotto::StartupHistory startup = lotto::LoadOrBuiltin(SavedHistoryFile(dataFolder));
+  lotto::StartupHistory startup =
+      lotto::LoadOrBuiltin(lotto::HistoryFileIn(lotto::ProgramDataPath()));
   lotto::QtHost host(lotto::IconVH());
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);

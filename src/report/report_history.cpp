@@ -1,9 +1,7 @@
 #include "report/report_history.h"
 
-#include <QFile>
-#include <QStandardPaths>
-
 #include "data/builtin_history.h"
+#include "platform/qt/program_paths.h"
 
 namespace lotto {
 namespace {
@@ -75,10 +73,6 @@ std::variant<std::vector<ChangeRecord>, ReportError> LoadReportChangeLog(
 }
 
 // The same place the program's start-up reads, for the same application name.
-std::filesystem::path ProgramSavedHistoryFile() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  if (folder.isEmpty()) return {};
-  return HistoryFileIn(QFile::encodeName(folder).toStdString());
-}
+std::filesystem::path ProgramSavedHistoryFile() { return HistoryFileIn(ProgramDataPath()); }
 
 }  // namespace lotto

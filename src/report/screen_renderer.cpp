@@ -12,6 +12,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_user_input.h"
 #include "resources/pictures.h"
+#include "screens/dated/date_window.h"
 #include "screens/screen_factory.h"
 
 namespace lotto {
@@ -24,21 +25,18 @@ constexpr int kConjunctionClickY = 200;
 constexpr int kPatternsClickX = 320;
 constexpr int PatternsClickY(int number) { return 7 * number + 20; }
 
-// The date screens' moves, longest first: the menu's jumps (not on the entry date screen),
-// then the buttons.
-struct DateMove {
-  int draws;
-  int back, ahead;
-  bool menu;
-};
-constexpr std::array<DateMove, 6> kDateMoves{{
-    {1000, cm_Back1000, cm_Forward1000, true},
-    {500, cm_Back500, cm_Forward500, true},
-    {200, cm_Back200, cm_Forward200, true},
-    {100, cm_Back100, cm_Forward100, true},
-    {8, id_EightDrawsBack, id_EightDrawsAhead, false},
-    {1, id_OneDrawBack, id_OneDrawAhead, false},
-}};
+// The longest move of the date screen toward the draw that does not pass it: the menu's jumps
+// (not on the entry date screen) and the buttons. 0 when none fits.
+int LongestMoveToward(int distance, bool entryVariant) {
+  const MoveKind kind = distance < 0 ? MoveKind::Back : MoveKind::Ahead;
+  const DateMove* best = nullptr;
+  for (const DateMove& move : DateScreenMoves()) {
+    if (move.kind != kind || (entryVariant && !move.onEntryVariant)) continue;
+    if (move.draws > std::abs(distance)) continue;
+    if (best == nullptr || move.draws > best->draws) best = &move;
+  }
+  return best != nullptr ? best->command : 0;
+}
 
 struct ScreenRoute {
   int mainButton;           // 0: the main window itself
@@ -92,7 +90,8 @@ class ProgramSession {
   // Moves the date screen's selection to the draw, with the longest moves that do not pass it.
   std::optional<ReportError> MoveToDraw(int target, bool entryVariant) {
     const int total = TotalDraws();
-    int guard = std::abs(target - Selection().SelectedDrawIndex) / kDateMoves.front().draws + 64;
+    constexpr int kLongestMove = 1000;
+    int guard = std::abs(target - Selection().SelectedDrawIndex) / kLongestMove + 64;
     while (Selection().SelectedDrawIndex != target && guard-- > 0) {
       const int distance = target - Selection().SelectedDrawIndex;
       int command = 0;
@@ -101,13 +100,7 @@ class ProgramSession {
       } else if (target == 0 && !entryVariant) {
         command = id_FirstDraw;
       } else {
-        for (const DateMove& move : kDateMoves) {
-          if (move.menu && entryVariant) continue;
-          if (std::abs(distance) >= move.draws) {
-            command = distance < 0 ? move.back : move.ahead;
-            break;
-          }
-        }
+        command = LongestMoveToward(distance, entryVariant);
       }
       if (auto error = Do(command)) return error;
     }

@@ -86,15 +86,6 @@ const VariantSpec& SpecOf(DateVariant variant) {
   return kChartSpec;  // not reached: every variant is handled above
 }
 
-enum class MoveKind { Back, Ahead, ToFirst, ToLast };
-
-struct DateMove {
-  int command;
-  MoveKind kind;
-  int draws;
-  bool onEntryVariant;
-};
-
 constexpr std::array<DateMove, 14> kDateMoves{{
     {id_OneDrawBack, MoveKind::Back, 1, true},
     {id_OneDrawAhead, MoveKind::Ahead, 1, true},
@@ -263,6 +254,8 @@ void DrawCalendarBlock(Canvas& canvas, const CalendarBlock& block) {
 std::string SpacedField(int value) { return " " + IntText(value, 2) + " "; }
 
 }  // namespace
+
+std::span<const DateMove> DateScreenMoves() { return kDateMoves; }
 
 int DrawIndexOfWindowRow(int windowRow, int totalDraws) {
   return totalDraws - kNextDrawRow + windowRow;

@@ -12,6 +12,7 @@
 // history as it is at the time, so they follow a newly saved draw.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,19 @@
 namespace lotto {
 
 enum class DateVariant { Chart, Entry, Graph };
+
+enum class MoveKind { Back, Ahead, ToFirst, ToLast };
+
+// A move of the selected draw on the date screens: a button or a menu item.
+struct DateMove {
+  int command;
+  MoveKind kind;
+  int draws;            // by how many draws Back and Ahead move
+  bool onEntryVariant;  // the entry date screen offers it too
+};
+
+// Every move the date screens offer.
+std::span<const DateMove> DateScreenMoves();
 
 // The selected draw: its archive index and, in the entry variant, its two-year window row.
 struct DateSelection {
