@@ -1646,7 +1646,7 @@ std::string NewHistoryMessage(const NewHistory& done, const fs::path& file) {
   std::string text = "A new saved history was started in\n" + file.string() + "\n";
   if (done.keptAside) {
     text +=
-        "\nThe earlier file, with its change log, is kept as\n" + done.keptAside->string() + "\n";
+        "\nThe earlier file is kept as it was, under the name\n" + done.keptAside->string() + "\n";
   }
   return text;
 }

@@ -440,7 +440,7 @@ TEST_F(StoreFixture, DamagedFilesAreLeftAloneUntilTheUserStartsANewHistory) {
     // The user's choice keeps the damaged file under a new name and starts from the built-in
     // draws; saves then go to the new file.
     const std::string told = StartNewAfterDamage(startup);
-    EXPECT_NE(told.find("kept as"), std::string::npos) << told;
+    EXPECT_NE(told.find("is kept as it was, under the name"), std::string::npos) << told;
     ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, startup.history, 1017, kNewDraw)), "written");
     const std::set<std::string> names = NamesIn(caseFolder.Path());
     ASSERT_EQ(names.size(), 2u);
