@@ -44,8 +44,10 @@ export QT_QPA_PLATFORM=offscreen TMPDIR="$work"
 benchmark_options=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
                    --benchmark_min_time=0.1 --benchmark_out_format=json)
 echo "== screens on the built-in history and on a million draws"
+# Repetitions in a random order, so that a change of the machine's load in the course of the run
+# falls on the figures and the floors they are held against alike.
 "$bin/bench_screens" "${benchmark_options[@]}" --benchmark_filter='-.*/10k$' \
-  --benchmark_out="$work/screens.json"
+  --benchmark_enable_random_interleaving=true --benchmark_out="$work/screens.json"
 echo "== saved history"
 "$bin/bench_store" "${benchmark_options[@]}" --benchmark_out="$work/store.json"
 echo "== analyses"

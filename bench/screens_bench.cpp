@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/analyzer_app.h"
@@ -116,6 +117,8 @@ std::vector<ScreenCase> ScreenCases() {
          benchmark::DoNotOptimize(
              ComputeChartFigures(state.history.Archive(), state.selection.SelectedDrawIndex));
        }},
+      // Beside the Frequency Chart and the plain scan, both held against it.
+      {"SkippingWhole", {id_SkippingHabit, cm_PeriodLast}, SkippingFigures},
       {"Patterns",
        {id_Patterns},
        [](const AnalyzerState& state) {
@@ -135,7 +138,6 @@ std::vector<ScreenCase> ScreenCases() {
       // The table as it opens, on the latest 208 draws, and on the whole history, with the
       // longest caption and every draw's gaps counted.
       {"Skipping", {id_SkippingHabit}, SkippingFigures},
-      {"SkippingWhole", {id_SkippingHabit, cm_PeriodLast}, SkippingFigures},
       {"Random",
        {id_RandomGenerator},
        [](const AnalyzerState& state) {
@@ -224,13 +226,15 @@ int main(int argc, char** argv) {
   const std::vector<lotto::bench::ScreenCase> screens = lotto::bench::ScreenCases();
   // A screen on every history one after the other, so that its figures on a million draws and
   // on the built-in history, which are held against each other, are measured close in time.
+  // The plain scan sits between the two screens held against it.
   for (const auto& screen : screens) {
     for (const auto& history : histories) lotto::bench::RegisterScreen(history, screen);
-  }
-  for (const auto& history : histories) {
-    benchmark::RegisterBenchmark(("Floor/PlainScan/" + history.name).c_str(),
-                                 lotto::bench::PlainScan, std::cref(history.history))
-        ->Unit(benchmark::kMicrosecond);
+    if (std::string_view(screen.name) != "FrequencyChart") continue;
+    for (const auto& history : histories) {
+      benchmark::RegisterBenchmark(("Floor/PlainScan/" + history.name).c_str(),
+                                   lotto::bench::PlainScan, std::cref(history.history))
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
