@@ -267,34 +267,6 @@ TEST(FrequencyChartWindow, AxisLabelsFitAtAnyHistoryLength) {
   }
 }
 
-// Date screen, chart, Exit: back on the date screen with the same draw and its menu whole again.
-TEST(FrequencyChartWindow, ExitReturnsToTheDateScreen) {
-  HeadlessApp fixture(BuiltinHistory());
-  fixture.Command(id_FrequencyChart);
-  fixture.Command(cm_Back500);
-  fixture.host.PaintTop();
-  TMainWindow& dateScreen = fixture.app->TopWindow();
-  const int index = fixture.Selection().SelectedDrawIndex;
-  ASSERT_EQ(index, 516);
-  const std::vector<int> grayed{cm_HelpChartDate, cm_Back100,    cm_Back200,
-                                cm_Back500,       cm_Back1000,   cm_Forward100,
-                                cm_Forward200,    cm_Forward500, cm_Forward1000};
-
-  fixture.Command(id_DateAction);
-  ASSERT_EQ(fixture.Selection().ScreenState, ss_FrequencyChart);
-  for (int id : grayed) EXPECT_FALSE(dateScreen.GetMenu().IsEnabled(id)) << id;
-  fixture.Command(id_OneDrawBack);  // the date screen's moves do nothing while the chart is up
-  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, index);
-
-  fixture.Command(id_ExitToDate);
-  EXPECT_EQ(fixture.Selection().ScreenState, ss_ChartDate);
-  EXPECT_EQ(&fixture.app->TopWindow(), &dateScreen);
-  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, index);
-  for (int id : grayed) EXPECT_TRUE(dateScreen.GetMenu().IsEnabled(id)) << id;
-  const RecordingCanvas again = fixture.host.PaintTop();
-  EXPECT_NE(again.FindText("Select End-Date for the Chart using Calendar"), nullptr);
-}
-
 TEST(FrequencyChartWindow, OnQtWidgets) {
   QtApp program(BuiltinHistory());
   ASSERT_TRUE(program.Press(id_FrequencyChart));

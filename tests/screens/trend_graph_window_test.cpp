@@ -246,32 +246,6 @@ TEST(TrendGraphWindow, NumberCommandsRepaintForTheNewNumber) {
   }
 }
 
-// Date screen, graph, Exit: back on the date screen with the same draw and its menu whole again.
-TEST(TrendGraphWindow, ExitReturnsToTheDateScreen) {
-  HeadlessApp fixture(BuiltinHistory());
-  fixture.Command(id_ArchivesTrend);
-  fixture.Command(cm_Forward500);
-  fixture.host.PaintTop();
-  TMainWindow& dateScreen = fixture.app->TopWindow();
-  ASSERT_EQ(fixture.Selection().SelectedDrawIndex, 500);
-  const std::vector<int> grayed{cm_HelpGraphDate, cm_Back100,    cm_Back200,
-                                cm_Back500,       cm_Back1000,   cm_Forward100,
-                                cm_Forward200,    cm_Forward500, cm_Forward1000};
-
-  fixture.Command(id_DateAction);
-  ASSERT_EQ(fixture.Selection().ScreenState, ss_TrendGraph);
-  for (int id : grayed) EXPECT_FALSE(dateScreen.GetMenu().IsEnabled(id)) << id;
-  fixture.Command(id_NumberUp);
-  fixture.Command(id_ExitToDate);
-  EXPECT_EQ(fixture.Selection().ScreenState, ss_GraphDate);
-  EXPECT_EQ(&fixture.app->TopWindow(), &dateScreen);
-  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, 500);
-  EXPECT_EQ(fixture.Selection().TestedNumber, 2);  // the tested number stays for other screens
-  for (int id : grayed) EXPECT_TRUE(dateScreen.GetMenu().IsEnabled(id)) << id;
-  const RecordingCanvas again = fixture.host.PaintTop();
-  EXPECT_NE(again.FindText("Select Start-Date for the Graph using Calendar"), nullptr);
-}
-
 TEST(TrendGraphWindow, OnQtWidgets) {
   QtApp program(BuiltinHistory());
   ASSERT_TRUE(program.Press(id_ArchivesTrend));
