@@ -633,7 +633,18 @@ TEST(DataEntryWindowOnScreen, TheGridAsTheUserSeesIt) {
   EXPECT_TRUE(blueInSixthSlot);
   EXPECT_EQ(PixelAt(corrected, 48 * 6 - 4, 85), kRed);
 
+  // Closing the window asks first; Cancel keeps the screen and its numbers.
   QString asked;
+  QMessageBox::StandardButtons offered;
+  AnswerNextMessageBox(QMessageBox::Cancel, &asked, &offered);
+  program.Host().FrameWidget()->close();
+  program.ProcessEvents();
+  EXPECT_TRUE(asked.contains("Do you want to save them?")) << asked.toStdString();
+  EXPECT_EQ(offered, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  EXPECT_EQ(program.Selection().ScreenState, ss_DataEntry);
+  EXPECT_EQ(program.Grab(), corrected);
+
+  asked.clear();
   AnswerNextMessageBox(QMessageBox::Discard, &asked);
   ASSERT_TRUE(program.Press(id_ExitToDate));
   EXPECT_EQ(program.Selection().ScreenState, ss_EntryDate);

@@ -36,15 +36,17 @@ QImage QtApp::Grab() { return host_->ClientImage(); }
 
 namespace {
 
-void AnswerWhenShown(QMessageBox::StandardButton button, QString* asked, int triesLeft) {
+void AnswerWhenShown(QMessageBox::StandardButton button, QString* asked,
+                     QMessageBox::StandardButtons* offered, int triesLeft) {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (box == nullptr || !box->isVisible()) {
     if (triesLeft > 0) {
-      QTimer::singleShot(10, [=] { AnswerWhenShown(button, asked, triesLeft - 1); });
+      QTimer::singleShot(10, [=] { AnswerWhenShown(button, asked, offered, triesLeft - 1); });
     }
     return;
   }
   if (asked != nullptr) *asked = box->text();
+  if (offered != nullptr) *offered = box->standardButtons();
   if (QAbstractButton* answer = box->button(button)) {
     answer->click();
   } else {
@@ -56,8 +58,9 @@ void AnswerWhenShown(QMessageBox::StandardButton button, QString* asked, int tri
 
 }  // namespace
 
-void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked) {
-  QTimer::singleShot(0, [=] { AnswerWhenShown(button, asked, 500); });
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked,
+                          QMessageBox::StandardButtons* offered) {
+  QTimer::singleShot(0, [=] { AnswerWhenShown(button, asked, offered, 500); });
 }
 
 void SaveScreenshot(const QImage& image, const char* name) {

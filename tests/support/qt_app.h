@@ -40,8 +40,10 @@ class QtApp {
 };
 
 // Answers the next message box that the program runs modally by clicking its standard button,
-// as a user would; `asked` receives its text. Call before the action that asks.
-void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked = nullptr);
+// as a user would; `asked` receives its text and `offered` its buttons. Call before the action
+// that asks.
+void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* asked = nullptr,
+                          QMessageBox::StandardButtons* offered = nullptr);
 
 // Writes the image to $LOTTO_SCREENSHOT_DIR/<name>.png when that variable is set, so a person
 // can look at what a test saw.
