@@ -37,13 +37,14 @@ std::variant<ImportPlan, DrawFileError> PlanImport(const DrawHistory& history,
                                                    const DrawFile& file) {
   ImportPlan plan;
   const int total = history.TotalDraws();
+  plan.firstAdded = file.draws.size();
   for (std::size_t i = 0; i < file.draws.size(); ++i) {
     const DatedDraw& row = file.draws[i];
     const int line = file.lines[i];
+    // The rows rise: once one is after the latest stored draw, all after it are too.
     if (total == 0 || history.DateOf(total - 1) < row.date) {
-      plan.added.push_back(row);
-      plan.addedLines.push_back(line);
-      continue;
+      plan.firstAdded = i;
+      break;
     }
     const int index = StoredIndexOn(history, row.date);
     if (index < 0) {

@@ -5,8 +5,8 @@
 // it is checked and never written again. The rows after the latest stored draw are added, each
 // with its own date. The first fault stops the plan with the file's line.
 
+#include <cstddef>
 #include <variant>
-#include <vector>
 
 #include "data/draw_file_reader.h"
 #include "data/draw_history.h"
@@ -14,9 +14,10 @@
 namespace lotto {
 
 struct ImportPlan {
-  int storedRows = 0;            // rows that are stored draws already
-  std::vector<DatedDraw> added;  // oldest first, after the latest stored draw
-  std::vector<int> addedLines;   // the file's line of each added draw
+  int storedRows = 0;  // rows that are stored draws already: the file's first draws
+  // The file's draws from this one on are later than the latest stored draw, to be added; the
+  // file's draws, not a copy, since a file may hold a million.
+  std::size_t firstAdded = 0;
 };
 
 std::variant<ImportPlan, DrawFileError> PlanImport(const DrawHistory& history,

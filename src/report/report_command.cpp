@@ -175,36 +175,40 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   if (options.newHistory) return RunNewHistory(environment, options, loaded);
   auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
-  const DrawFile& file = std::get<DrawFile>(read);
+  DrawFile& file = std::get<DrawFile>(read);
   const std::string nothing = "; nothing was imported";
   auto planned = PlanImport(loaded.history, file);
   if (auto* error = std::get_if<DrawFileError>(&planned)) {
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const ImportPlan& plan = std::get<ImportPlan>(planned);
+  // The draws to add are the file's last ones: the stored rows before them are dropped in place.
+  std::vector<DatedDraw>& added = file.draws;
+  added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(plan.firstAdded));
+  file.lines = {};
   HistoryStore& store = *loaded.store;
-  if (plan.added.empty()) {
+  if (added.empty()) {
     environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))
                     << " of " << options.importFile << (plan.storedRows == 1 ? " is" : " are all")
                     << " stored in " << store.File().string() << " already.\n";
     return kExitSuccess;
   }
   // Each draw keeps the date the file gives it.
-  auto saved = store.AppendDatedDraws(loaded.history, plan.added);
+  auto saved = store.AppendDatedDraws(loaded.history, added);
   if (!saved && ChangeIsInFile(saved.Error())) {
-    return Fail(environment, DataError("the " + std::to_string(plan.added.size()) +
-                                       " draws were imported into " + store.File().string() +
-                                       ", but " + saved.Error().reason));
+    return Fail(environment,
+                DataError("the " + std::to_string(added.size()) + " draws were imported into " +
+                          store.File().string() + ", but " + saved.Error().reason));
   }
   if (!saved) {
     return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +
                                        ": " + saved.Error().reason + nothing));
   }
   const int first = loaded.history.TotalDraws();
-  const int last = first + static_cast<int>(plan.added.size()) - 1;
-  environment.out << "Imported " << DrawCount(plan.added.size()) << " (index " << first;
+  const int last = first + static_cast<int>(added.size()) - 1;
+  environment.out << "Imported " << DrawCount(added.size()) << " (index " << first;
   if (last != first) environment.out << " to " << last;
-  environment.out << ", " << DateSpan(plan.added) << ") into " << store.File().string() << ".\n";
+  environment.out << ", " << DateSpan(added) << ") into " << store.File().string() << ".\n";
   if (plan.storedRows > 0) {
     environment.out << DrawCount(static_cast<std::size_t>(plan.storedRows)) << " of the file "
                     << (plan.storedRows == 1 ? "was" : "were")

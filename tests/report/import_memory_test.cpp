@@ -1,6 +1,7 @@
 // The built lotto-report importing files of up to 64 MB that are not what a file of draws looks
-// like: its peak resident memory (the kernel's high-water mark of the child, as wait4 reports
-// it) stays under 150 MB, and it ends with status 1 and a line that names the fault.
+// like, and a million draws: its peak resident memory (the kernel's high-water mark of the
+// child, as wait4 reports it) stays under 150 MB; a fault ends it with status 1 and a line that
+// names it, and nothing is written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -36,13 +37,14 @@ struct ChildRun {
   long peakKib = 0;
 };
 
-ChildRun RunChild(std::vector<std::string> args, const fs::path& errors) {
+ChildRun RunChild(std::vector<std::string> args, const fs::path& output, const fs::path& errors) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errors.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t child = 0;
@@ -106,24 +108,37 @@ TEST(ImportMemory, FilesOf64MegabytesStayWithinTheMemoryBound) {
     const char* name;
     Writer write;
     std::vector<std::string> options;
-    const char* said;
+    int status;
+    const char* said;  // on standard output for status 0, else on standard error
   };
   const Case cases[] = {
-      {"commas", Bytes(',', kMaxDrawFileBytes), {}, "line 1: the line is longer"},
-      {"line breaks", Bytes('\n', kMaxDrawFileBytes), {}, "holds no draws"},
-      // Dates of its own are kept now, so a fault at the very end is what stops this import.
+      {"commas", Bytes(',', kMaxDrawFileBytes), {}, 1, "line 1: the line is longer"},
+      {"line breaks", Bytes('\n', kMaxDrawFileBytes), {}, 1, "holds no draws"},
+      {"one byte too many", Bytes('\n', kMaxDrawFileBytes + 1), {}, 1, "larger than 64 MB"},
+      // A fault at the very end, after a million rows held, stops the import.
       {"a million draws, line breaks and a bad last line",
        [](std::ostream& out) {
          DailyDraws(1'000'000, kMaxDrawFileBytes - 4)(out);
          out << "bad\n";
        },
        {},
+       1,
        "; nothing was imported"},
       {"a million draws and one more",
        DailyDraws(1'000'001),
        {"--new"},
+       1,
        "line 1000002: the file holds more than 1000000 draws"},
-      {"one byte too many", Bytes('\n', kMaxDrawFileBytes + 1), {}, "larger than 64 MB"},
+      {"a million draws added",
+       DailyDraws(1'000'000, kMaxDrawFileBytes),
+       {},
+       0,
+       "Imported 1000000 draws"},
+      {"a million draws as a new history",
+       DailyDraws(1'000'000, kMaxDrawFileBytes),
+       {"--new"},
+       0,
+       "Started a new saved history"},
   };
 
   const std::string program = BuildDir() + "/src/lotto-report";
@@ -134,18 +149,24 @@ TEST(ImportMemory, FilesOf64MegabytesStayWithinTheMemoryBound) {
       std::ofstream out(input, std::ios::binary);
       c.write(out);
     }
+    const fs::path history = root / "history" / "history.sqlite";
+    fs::create_directories(history.parent_path());
     std::vector<std::string> args{program, "import"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    args.insert(args.end(), {input.string(), "--history", (root / "history.sqlite").string()});
+    args.insert(args.end(), {input.string(), "--history", history.string()});
+    const fs::path output = root / "output.txt";
     const fs::path errors = root / "errors.txt";
-    const ChildRun run = RunChild(args, errors);
-    const std::string said = ReadBytes(errors);
-    EXPECT_EQ(run.status, 1) << said;
+    const ChildRun run = RunChild(args, output, errors);
+    const std::string said = ReadBytes(c.status == 0 ? output : errors);
+    EXPECT_EQ(run.status, c.status) << ReadBytes(errors);
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    if (c.status != 0) {
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+      EXPECT_FALSE(fs::exists(history));
+    }
     EXPECT_LT(run.peakKib, kPeakLimitKib);
-    EXPECT_FALSE(fs::exists(root / "history.sqlite"));
     fs::remove(input);
+    fs::remove_all(history.parent_path());
   }
 }
 

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -183,6 +185,8 @@ std::vector<BadFile> BadFiles() {
        "has 3 11 19 27 35 44"},
       {"a day without a stored draw", header + "1997-02-27,3,11,19,27,35,43\n", 2,
        "the history has no draw on Thursday February 27, 1997"},
+      {"a new draw on the day of the latest", header + "1997-03-01,1,2,3,4,5,6\n", 2,
+       "is stored as 3 11 19 27 35 43"},
       {"a two-digit year", header + "05.03.97,1,2,3,4,5,6\n", 2, "two-digit year"},
       {"slashes both ways", header + "01/03/1997,1,2,3,4,5,6\n", 2,
        "must be given; give --date-order dmy or mdy"},
@@ -327,6 +331,83 @@ TEST_F(SavedHistory, ANewHistoryInPlaceOfAFileThatCannotBeUsed) {
   kept = kept.substr(0, kept.find(" (it could not be used: "));
   EXPECT_EQ(ReadBytes(kept), spoiled);
   EXPECT_EQ(Stored().Archive(), BuiltinHistory().Archive());
+}
+
+TEST_F(SavedHistory, DrawsOnTheirOwnDaysKeepTheirDates) {
+  // A Thursday and a Monday: days the schedule never draws on.
+  const fs::path input = Write("own-days.csv",
+                               "Date,N1,N2,N3,N4,N5,N6\n1997-03-06,2,8,14,30,41,49\n"
+                               "1997-03-10,5,6,7,18,29,40\n");
+  const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = Lines(RunInProcess({"export", "--history", file_.string()}).out);
+  ASSERT_EQ(lines.size(), 1021u);
+  EXPECT_EQ(lines[1019], "1018,\"Thursday March  6, 1997\",2,8,14,30,41,49");
+  EXPECT_EQ(lines[1020], "1019,\"Monday March 10, 1997\",5,6,7,18,29,40");
+}
+
+// `count` draws a week apart from `first`, in ISO dates; newest first when asked.
+std::string WeeklyFile(CivilDate first, int count, bool newestFirst) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < count; ++i) {
+    const CivilDate date = AddDays(first, 7 * i);
+    char line[64];
+    std::snprintf(line, sizeof line, "%04d-%02d-%02d;%d;%d;%d;%d;%d;49;%d\n", date.year, date.month,
+                  date.day, 1 + i % 5, 6 + i % 10, 16 + i % 10, 26 + i % 10, 36 + i % 10, i % 10);
+    rows.emplace_back(line);
+  }
+  if (newestFirst) std::reverse(rows.begin(), rows.end());
+  std::string text = "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\n";
+  for (const std::string& row : rows) text += row;
+  return text;
+}
+
+TEST_F(SavedHistory, HistoriesOfOtherGamesRoundTripThroughExport) {
+  struct Case {
+    const char* name;
+    CivilDate first;
+    int count;
+    bool newestFirst;
+    const char* firstRow;
+    const char* lastDates;  // the latest draw and the next one, as `dates` prints them
+  };
+  const Case cases[] = {
+      {"weekly since 1955",
+       {1955, 10, 9},
+       3500,
+       false,
+       "0,\"Sunday October  9, 1955\",1,6,16,26,36,49",
+       "3499,\"Sunday October 30, 2022\"\n3500,\"Sunday November  6, 2022\"\n"},
+      {"ending in 2399, newest first",
+       {2395, 12, 9},
+       212,
+       true,
+       "0,\"Saturday December  9, 2395\",1,6,16,26,36,49",
+       "211,\"Saturday December 25, 2399\"\n212,\"Saturday January  1, 2400\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path input = Write("game.csv", WeeklyFile(c.first, c.count, c.newestFirst));
+    const fs::path history = Folder() / c.name / "history.sqlite";
+    fs::create_directories(history.parent_path());
+    const ReportRun run =
+        RunInProcess({"import", "--new", input.string(), "--history", history.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Left out the column Superzahl."), std::string::npos) << run.out;
+    const ReportRun exported = RunInProcess({"export", "--history", history.string()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(Lines(exported.out).at(1), c.firstRow);
+    const std::string latest = std::to_string(c.count - 1);
+    EXPECT_EQ(RunInProcess({"dates", "--from", latest, "--history", history.string()}).out,
+              "index,date\n" + std::string(c.lastDates));
+
+    // The backup brings back the same history.
+    const fs::path backup = Write("backup.csv", exported.out);
+    ASSERT_EQ(
+        RunInProcess({"import", "--new", backup.string(), "--history", history.string()}).exitCode,
+        0);
+    EXPECT_EQ(RunInProcess({"export", "--history", history.string()}).out, exported.out);
+  }
 }
 
 TEST_F(SavedHistory, TheProgramsOwnHistoryByDefault) {
