@@ -175,7 +175,7 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   if (options.newHistory) return RunNewHistory(environment, options, loaded);
   auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
-  DrawFile& file = std::get<DrawFile>(read);
+  auto& file = std::get<DrawFile>(read);
   const std::string nothing = "; nothing was imported";
   auto planned = PlanImport(loaded.history, file);
   if (auto* error = std::get_if<DrawFileError>(&planned)) {
