@@ -22,10 +22,15 @@ void AppendField(std::string& text, std::string_view field) {
     return;
   }
   text += '"';
-  for (const char c : field) {
-    if (c == '"') text += '"';
-    text += c;
+  // The stretches between double quotes as they are, each quote doubled.
+  std::size_t start = 0;
+  for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+       quote = field.find('"', start)) {
+    text.append(field.substr(start, quote + 1 - start));
+    text += '"';
+    start = quote + 1;
   }
+  text.append(field.substr(start));
   text += '"';
 }
 

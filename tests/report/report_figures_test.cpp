@@ -275,6 +275,8 @@ TEST(ReportCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
       {"plain", "plain"},
       {"Saturday November  5, 1983", "\"Saturday November  5, 1983\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"\"", "\"\"\"\"\"\""},  // quotes only, side by side
+      {"\"a,\"", "\"\"\"a,\"\"\""},
       {"two\nlines", "\"two\nlines\""},
       {"", ""},
   };
