@@ -12,14 +12,19 @@ namespace lotto::bench {
 
 DrawHistory GeneratedHistory(int count, std::uint32_t seed) {
   sampling::Random random(seed);
-  std::vector<Draw> archive(static_cast<std::size_t>(count));
-  for (Draw& draw : archive) {
+  DrawHistory history;
+  history.Reserve(count);
+  CivilDate date = kEarliestDate;
+  for (int i = 0; i < count; ++i) {
     const sampling::SampledDraw sampled = sampling::UniformSortedDraw(random);
+    Draw draw{};
     for (int slot = 0; slot < kNumbersPerDraw; ++slot) {
       draw[slot] = static_cast<std::uint8_t>(sampled[slot]);
     }
+    history.AppendDraw(draw, date);
+    date = AddDays(date, 1);
   }
-  return DrawHistory::FromArchive(std::move(archive));
+  return history;
 }
 
 std::vector<NamedHistory> BenchHistories() {

@@ -23,7 +23,9 @@ namespace lotto::bench {
 inline constexpr std::uint32_t kBenchSeed = 649;
 
 // `count` draws (at least 208) from the seeded sampler the built-in history's generator uses,
-// every number equally likely.
+// every number equally likely, a draw a day from January 1, 1901: a million draws stay inside
+// the dates a saved history can hold (the built-in schedule of two draws a week would pass 9999
+// after some 836 000).
 DrawHistory GeneratedHistory(int count, std::uint32_t seed = kBenchSeed);
 
 struct NamedHistory {

@@ -21,9 +21,9 @@
 namespace {
 
 int WriteSaved(const lotto::DrawHistory& generated, const char* file) {
-  // All but the last draw are the history in memory; the first save writes them with the last.
-  std::vector<lotto::Draw> earlier(generated.Archive().begin(), generated.Archive().end() - 1);
-  const lotto::DrawHistory history = lotto::DrawHistory::FromArchive(std::move(earlier));
+  // All but the last draw are the history in memory (the same draws on the same days: the
+  // sampler is seeded); the first save writes them with the last.
+  const lotto::DrawHistory history = lotto::bench::GeneratedHistory(generated.TotalDraws() - 1);
   lotto::HistoryStore store(file);
   auto saved = store.SaveDraw(history, history.TotalDraws(), generated.Archive().back());
   if (!saved) {
