@@ -54,13 +54,4 @@ void DrawNumberBars(Canvas& canvas, const NumberTable<NumberBar>& bars, const Ba
   }
 }
 
-void DrawTextAt(Canvas& canvas, const TextPlace& place, std::string_view text) {
-  canvas.SetTextColour(place.colour);
-  canvas.Text(place.x, place.y, text);
-}
-
-void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts) {
-  for (const PlacedText& text : texts) DrawTextAt(canvas, text.place, text.text);
-}
-
 }  // namespace lotto

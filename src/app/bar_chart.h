@@ -1,11 +1,11 @@
 #pragma once
 // The kit of the bar charts over the number axis (the Frequency Analyzer, the Frequency Chart,
 // the Conjunction Analyzer and the 'OVERDUE' Chart): a count scale fitted to a table of counts,
-// the marks of the count axis, the bars with their dotted leaders, and texts at fixed places.
+// the marks of the count axis and the bars with their dotted leaders (texts at fixed places are
+// drawn by the helpers of app/drawing.h).
 // Each screen keeps its figures, its layout as data and a short paint.
 
 #include <span>
-#include <string_view>
 
 #include "app/drawing.h"
 #include "data/number_table.h"
@@ -63,19 +63,5 @@ struct BarStyle {
 // From 49 down to 1, so that a lower number's bar is drawn over the leaders of higher numbers;
 // each bar 3 pixels wide at NumberBarX from the baseline up to NumberBarTop.
 void DrawNumberBars(Canvas& canvas, const NumberTable<NumberBar>& bars, const BarStyle& style);
-
-// Where a text goes and in which colour.
-struct TextPlace {
-  int x, y;
-  Colour colour;
-};
-
-struct PlacedText {
-  TextPlace place;
-  std::string_view text;
-};
-
-void DrawTextAt(Canvas& canvas, const TextPlace& place, std::string_view text);
-void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts);
 
 }  // namespace lotto

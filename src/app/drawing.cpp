@@ -40,6 +40,15 @@ void DrawFilledScreenFrame(Canvas& canvas, Colour colour) {
   DrawFilledBox(canvas, 1, 1, 637, 439, kScreenFrameWidth, colour);
 }
 
+void DrawTextAt(Canvas& canvas, const TextPlace& place, std::string_view text) {
+  canvas.SetTextColour(place.colour);
+  canvas.Text(place.x, place.y, text);
+}
+
+void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts) {
+  for (const PlacedText& text : texts) DrawTextAt(canvas, text.place, text.text);
+}
+
 void BlitBitmap(Canvas& canvas, int x, int y, const Image& bitmap) { canvas.Blit(x, y, bitmap); }
 
 void InvalidateWorkArea(TMainWindow& window) { window.InvalidateWorkArea(); }

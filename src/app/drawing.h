@@ -3,7 +3,9 @@
 // Texts are never measured: a value is overwritten in place by the same number of characters.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -26,6 +28,20 @@ void DrawFilledScreenFrame(Canvas& canvas, Colour colour);
 void BlitBitmap(Canvas& canvas, int x, int y, const Image& bitmap);
 // Marks the work area (3, 3)-(637, 394) for repainting without erasing it.
 void InvalidateWorkArea(TMainWindow& window);
+
+// Where a text goes and in which colour.
+struct TextPlace {
+  int x, y;
+  Colour colour;
+};
+
+struct PlacedText {
+  TextPlace place;
+  std::string_view text;
+};
+
+void DrawTextAt(Canvas& canvas, const TextPlace& place, std::string_view text);
+void DrawPlacedTexts(Canvas& canvas, std::span<const PlacedText> texts);
 
 // The integer in decimal, right-aligned in the width with spaces; a wider number is not cut.
 std::string IntText(long long value, int width);

@@ -28,17 +28,12 @@ constexpr std::array<ButtonSpec, 2> kButtons{{
     {id_ExitToDate, "Exit without Saving", 353, 356, 279, 80},
 }};
 
-struct PlacedText {
-  int x, y;
-  std::string_view text;
-};
-
 // The double spaces are part of the texts.
 constexpr std::array<PlacedText, 4> kFixedTexts{{
-    {373, 260, "Use  Left Mouse Button  to  Select  or"},
-    {373, 280, "Deselect  Numbers.    Unwanted  Old"},
-    {373, 300, "Numbers Should be First Deselected."},
-    {41, 7, "Enter New Data for:"},
+    {{373, 260, kInstructionColour}, "Use  Left Mouse Button  to  Select  or"},
+    {{373, 280, kInstructionColour}, "Deselect  Numbers.    Unwanted  Old"},
+    {{373, 300, kInstructionColour}, "Numbers Should be First Deselected."},
+    {{41, 7, kInstructionColour}, "Enter New Data for:"},
 }};
 
 constexpr std::string_view kChangedNumbersQuestion =
@@ -50,8 +45,8 @@ constexpr std::string_view kIncompleteNumbersQuestion =
 constexpr int kDateX = 80;
 constexpr int kDateY = 33;
 
-constexpr PlacedText kValidLine{62, 114, "    Data is VALID and CAN be Saved   "};
-constexpr PlacedText kInvalidLine{65, 114, "Data is INVALID and CAN'T be Saved"};
+constexpr PlacedText kValidLine{{62, 114, kValidColour}, "    Data is VALID and CAN be Saved   "};
+constexpr PlacedText kInvalidLine{{65, 114, kInvalidColour}, "Data is INVALID and CAN'T be Saved"};
 
 constexpr int kGridSize = 7;
 
@@ -76,10 +71,6 @@ void DrawGridCell(Canvas& canvas, int number) {
 void DrawSelectionRectangle(Canvas& canvas, int number, Colour colour) {
   DrawFrame(canvas, CellLeft(number) + 6, CellTop(number) + 5, CellLeft(number) + 32,
             CellTop(number) + 31, 4, colour);
-}
-
-void DrawPlaced(Canvas& canvas, const PlacedText& placed) {
-  canvas.Text(placed.x, placed.y, placed.text);
 }
 
 }  // namespace
@@ -151,7 +142,7 @@ void TDataEntryWindow::Paint(Canvas& canvas) {
   canvas.SetTextColour(kInstructionColour);
   DrawFilledBox(canvas, 355, 244, 630, 332, 5, kBoxColour);
   Selection().ClickX = kNoClick;
-  for (const auto& placed : kFixedTexts) DrawPlaced(canvas, placed);
+  DrawPlacedTexts(canvas, kFixedTexts);
   canvas.SetTextColour(kDateColour);
   canvas.Text(kDateX, kDateY, Selection().SelectedDateText);
   for (int k = 1; k <= kNumbersPerDraw; ++k) {
@@ -181,8 +172,8 @@ void TDataEntryWindow::EntryClick(Canvas& canvas) {
     if (number != 0) DrawSelectionRectangle(canvas, number, kSelectedColour);
   }
   entryInvalid_ = HasEmptySlot(entrySlots_) ? 1 : 0;
-  canvas.SetTextColour(entryInvalid_ == 0 ? kValidColour : kInvalidColour);
-  DrawPlaced(canvas, entryInvalid_ == 0 ? kValidLine : kInvalidLine);
+  const PlacedText& line = entryInvalid_ == 0 ? kValidLine : kInvalidLine;
+  DrawTextAt(canvas, line.place, line.text);
 }
 
 bool TDataEntryWindow::OwnLeftButtonDown(int x, int y) {

@@ -23,15 +23,10 @@ constexpr Colour kGridColour = kYellow;
 constexpr Colour kTrendColour = kRed;
 constexpr int kTrendPenWidth = 4;
 
-struct FixedTextSpec {
-  int x, y;
-  std::string_view text;
-};
-
-constexpr std::array<FixedTextSpec, 3> kCaptions{{
-    {500, 5, "Tested Number:"},
-    {94, 5, "From:"},
-    {111, 20, "To:"},
+constexpr std::array<PlacedText, 3> kCaptions{{
+    {{500, 5, kCaptionColour}, "Tested Number:"},
+    {{94, 5, kCaptionColour}, "From:"},
+    {{111, 20, kCaptionColour}, "To:"},
 }};
 constexpr int kSpanTextX = 10, kSpanTextY = 5;
 constexpr int kFromDateX = 140, kFromDateY = 5;
@@ -48,8 +43,7 @@ constexpr std::array<ButtonSpec, 3> kButtons{{
 
 void DrawTexts(Canvas& canvas, const TrendFigures& figures, const SelectionState& selection,
                const CivilDate& endDate) {
-  canvas.SetTextColour(kCaptionColour);
-  for (const auto& caption : kCaptions) canvas.Text(caption.x, caption.y, caption.text);
+  DrawPlacedTexts(canvas, kCaptions);
   canvas.SetTextColour(kValueColour);
   canvas.Text(kSpanTextX, kSpanTextY, TrendSpanText(figures.Span));
   canvas.Text(kFromDateX, kFromDateY, selection.SelectedDateText);

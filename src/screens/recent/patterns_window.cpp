@@ -20,17 +20,11 @@ constexpr int kTickEnd = 375;  // left out, so the ticks end at 374
 constexpr int kIndicatedNumberX = 604;
 constexpr int kIndicatedNumberY = 5;
 
-struct Caption {
-  int x, y;
-  Colour colour;
-  const char* text;
-};
-
-constexpr std::array<Caption, 4> kCaptions{{
-    {7, 376, kDarkBlue, "<-Two Years Ago"},
-    {569, 376, kDarkBlue, "Present->"},
-    {260, 376, kBlue, "Two Year Draws"},
-    {480, 5, kDarkRed, "Indicated Number:"},
+constexpr std::array<PlacedText, 4> kCaptions{{
+    {{7, 376, kDarkBlue}, "<-Two Years Ago"},
+    {{569, 376, kDarkBlue}, "Present->"},
+    {{260, 376, kBlue}, "Two Year Draws"},
+    {{480, 5, kDarkRed}, "Indicated Number:"},
 }};
 
 void DrawColumnTicks(Canvas& canvas) {
@@ -40,12 +34,7 @@ void DrawColumnTicks(Canvas& canvas) {
   }
 }
 
-void DrawCaptions(Canvas& canvas) {
-  for (const Caption& caption : kCaptions) {
-    canvas.SetTextColour(caption.colour);
-    canvas.Text(caption.x, caption.y, caption.text);
-  }
-}
+void DrawCaptions(Canvas& canvas) { DrawPlacedTexts(canvas, kCaptions); }
 
 // The box's right and bottom edges are left out: only the one-pixel outline shows.
 void DrawMark(Canvas& canvas, const PatternMark& mark) {

@@ -17,18 +17,12 @@ constexpr Colour kTickColour = kDarkBlue;
 constexpr Colour kMarkColour = kPurple;
 constexpr Colour kNumberColour = kYellow;
 
-struct FixedLabel {
-  const char* text;
-  int x, y;
-  Colour colour;
-};
-
-constexpr std::array<FixedLabel, 5> kFixedLabels{{
-    {"Frequency and Regression Chart", 230, 375, kCaptionColour},
-    {"Tested Time-Period", 10, 3, kLabelColour},
-    {"<-Two Years Ago", 7, 375, kLabelColour},
-    {"Present->", 569, 375, kLabelColour},
-    {"Tested Number:", 500, 3, kLabelColour},
+constexpr std::array<PlacedText, 5> kFixedLabels{{
+    {{230, 375, kCaptionColour}, "Frequency and Regression Chart"},
+    {{10, 3, kLabelColour}, "Tested Time-Period"},
+    {{7, 375, kLabelColour}, "<-Two Years Ago"},
+    {{569, 375, kLabelColour}, "Present->"},
+    {{500, 3, kLabelColour}, "Tested Number:"},
 }};
 
 struct PeriodStyle {
@@ -87,12 +81,7 @@ int RowX(int row) { return 3 * row + 6; }
 int TextRowY(int period) { return 15 * period + 3; }
 int TrendBaselineY(int period) { return 365 - 34 * (period + 1); }
 
-void DrawFixedTexts(Canvas& canvas) {
-  for (const FixedLabel& label : kFixedLabels) {
-    canvas.SetTextColour(label.colour);
-    canvas.Text(label.x, label.y, label.text);
-  }
-}
+void DrawFixedTexts(Canvas& canvas) { DrawPlacedTexts(canvas, kFixedLabels); }
 
 void DrawTimeAxisTicks(Canvas& canvas) {
   for (int row = 1; row <= kLatestRow; ++row) {
