@@ -1246,7 +1246,8 @@ StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
 
 std::optional<StoreError> HistoryStore::FlushFolder(const NewHistory& done) {
   if (!folderUnflushed_) return std::nullopt;
-  const int flushed = FlushToDisk(file_.parent_path(), O_DIRECTORY);
+  const int flushed = options_.flushFolder ? options_.flushFolder(file_.parent_path())
+                                           : FlushToDisk(file_.parent_path(), O_DIRECTORY);
   if (flushed == 0) {
     folderUnflushed_ = false;
     return std::nullopt;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ struct NewHistory {
 
 struct StoreOptions {
   int busyTimeoutMs = kDefaultBusyTimeoutMs;  // how long to wait for a lock held by another
+  // Flushes a folder to the disk after a rename into it: 0, or the errno. None: fsync of the
+  // folder. Tests give one that fails, which no real file system does on demand.
+  std::function<int(const std::filesystem::path& folder)> flushFolder;
 };
 
 class HistoryStore {

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr StoreOptions kQuickLocks{100};
+const StoreOptions kQuickLocks{100, {}};
 constexpr Draw kCorrection{1, 2, 3, 4, 5, 6};
 constexpr Draw kNewDraw{7, 14, 21, 28, 35, 42};
 

@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr StoreOptions kQuickLocks{100};
+const StoreOptions kQuickLocks{100, {}};
 
 // A plain connection of the test's own, to look at or spoil a file from outside the store.
 class RawDatabase {
@@ -793,6 +793,64 @@ TEST_F(StoreFixture, ASaveThatCannotBeWrittenChangesNothing) {
                 "written");
       EXPECT_EQ(Restart(path).Archive(), startup.history.Archive());
     }
+  }
+}
+
+// The rename of a first save or a new history is safe from a power loss only once its folder is
+// on the disk: a flush that fails says the draws are in the file but not yet safe, memory
+// follows the file, and the next save flushes the folder again.
+TEST_F(StoreFixture, AFolderThatCannotBeFlushedMakesTheSaveNotYetSafe) {
+  struct Case {
+    const char* name;
+    bool newHistory;
+  };
+  for (const Case& c : {Case{"the first save", false}, Case{"a new history", true}}) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder caseFolder;
+    const fs::path path = caseFolder.Path() / kHistoryFileName;
+    if (c.newHistory) WriteOurFile(path);
+    std::vector<int> answers = {EIO};  // then 0
+    int calls = 0;
+    StoreOptions options = kQuickLocks;
+    options.flushFolder = [&](const fs::path& flushed) {
+      EXPECT_EQ(flushed, caseFolder.Path());
+      ++calls;
+      if (answers.empty()) return 0;
+      const int answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
+    };
+    StartupHistory startup = LoadOrBuiltin(path, options);
+    DrawHistory expected = startup.history;
+    StoreResult<SaveOutcome> saved = SaveOutcome::Written;
+    if (c.newHistory) {
+      expected = EvenHistory(300);
+      auto started = startup.store.StartNewHistory(expected);
+      ASSERT_FALSE(started);
+      saved = started.Error();
+      EXPECT_NE(
+          saved.Error().reason.find("the earlier file is kept as " + path.string() + ".replaced-"),
+          std::string::npos)
+          << saved.Error().reason;
+    } else {
+      saved = startup.store.SaveDraw(expected, 1017, kNewDraw);
+      ApplyDrawChange(expected, 1017, kNewDraw);
+    }
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(ChangeIsInFile(saved.Error()));
+    EXPECT_NE(saved.Error().reason.find("Input/output error"), std::string::npos);
+    const std::string message = SaveFailureMessage(saved.Error());
+    EXPECT_NE(message.find("The draw was saved"), std::string::npos) << message;
+    EXPECT_NE(message.find("not yet safe"), std::string::npos) << message;
+    EXPECT_EQ(Restart(path).Archive(), expected.Archive());
+
+    // The next save flushes the folder again; once it is on the disk, no more flushes.
+    const int before = calls;
+    ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, expected, 5, kCorrection)), "written");
+    EXPECT_EQ(calls, before + 1);
+    ASSERT_EQ(OutcomeText(SaveAndApply(startup.store, expected, 6, kCorrection)), "written");
+    EXPECT_EQ(calls, before + 1);
+    EXPECT_EQ(Restart(path).Archive(), expected.Archive());
   }
 }
 
