@@ -782,13 +782,13 @@ std::tm LocalNow() {
 }  // namespace
 
 HistoryStore::HistoryStore(fs::path file, StoreOptions options)
-    : file_(std::move(file)), options_(options) {}
+    : file_(std::move(file)), options_(std::move(options)) {}
 
 HistoryStore::~HistoryStore() { Close(); }
 
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : file_(std::move(other.file_)),
-      options_(other.options_),
+      options_(std::move(other.options_)),
       state_(other.state_),
       startupProblem_(std::move(other.startupProblem_)),
       readOnly_(std::move(other.readOnly_)),
@@ -800,7 +800,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
   if (this != &other) {
     Close();
     file_ = std::move(other.file_);
-    options_ = other.options_;
+    options_ = std::move(other.options_);
     state_ = other.state_;
     startupProblem_ = std::move(other.startupProblem_);
     readOnly_ = std::move(other.readOnly_);
@@ -1481,7 +1481,8 @@ fs::path FreeKeptAsidePath(const fs::path& file, const std::string& label,
 }
 
 StartupHistory LoadOrBuiltin(const fs::path& file, StoreOptions options) {
-  StartupHistory startup{BuiltinHistory(), HistoryStore(file, options), std::nullopt, false};
+  StartupHistory startup{BuiltinHistory(), HistoryStore(file, std::move(options)), std::nullopt,
+                         false};
   auto loaded = startup.store.Load();
   if (!loaded) {
     startup.message = StartupMessage(loaded.Error());
