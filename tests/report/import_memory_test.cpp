@@ -32,6 +32,21 @@ namespace fs = std::filesystem;
 
 constexpr long kPeakLimitKib = 150 * 1024;
 
+// Under AddressSanitizer the program carries the sanitizer's shadow memory and quarantine (a
+// million draws peak near 900 MB there), which say nothing of its own use; the other builds
+// hold the bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ChildRun {
   int status = -1;  // the exit status; -1 when it did not exit by itself
   long peakKib = 0;
@@ -101,6 +116,7 @@ Writer Bytes(char c, std::size_t count) {
 
 TEST(ImportMemory, FilesOf64MegabytesStayWithinTheMemoryBound) {
   if (BuildDir().empty()) GTEST_SKIP() << "run under CTest to know where the program is";
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's own memory is no measure of the program's";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const fs::path root = folder.path().toStdString();
