@@ -9,6 +9,7 @@
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "app/screen_states.h"
+#include "data/draw.h"
 #include "resources/dialogs.h"
 
 namespace lotto {
@@ -153,11 +154,13 @@ bool HandleSharedCommand(TAnalyzerApp& app, TMainWindow& receiver, int id) {
       ExitToDateScreen(app, receiver);
       return true;
     case id_NumberDown:
-      selection.TestedNumber = selection.TestedNumber <= 1 ? 49 : selection.TestedNumber - 1;
+      selection.TestedNumber =
+          selection.TestedNumber <= 1 ? kHighestNumber : selection.TestedNumber - 1;
       ApplyRefreshRule(receiver);
       return true;
     case id_NumberUp:
-      selection.TestedNumber = selection.TestedNumber >= 49 ? 1 : selection.TestedNumber + 1;
+      selection.TestedNumber =
+          selection.TestedNumber >= kHighestNumber ? 1 : selection.TestedNumber + 1;
       ApplyRefreshRule(receiver);
       return true;
     case id_GenerateRandom:
