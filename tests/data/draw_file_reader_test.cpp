@@ -286,7 +286,11 @@ TEST(DrawFileReader, ANewHistoryNeedsTwoYearsOfDraws) {
 
 TEST(DrawFileReader, AFileLargerThan64MegabytesIsRefusedBeforeItIsRead) {
   DrawFileReader reader;
-  const std::string block(1 << 20, '\n');
+  // A mebibyte of blank lines of a kibibyte each: few lines, so that the test stays quick.
+  std::string line(1023, ' ');
+  line += '\n';
+  std::string block;
+  for (int i = 0; i < 1024; ++i) block += line;
   bool accepted = true;
   for (int i = 0; i <= 64 && accepted; ++i) accepted = reader.Feed(block);
   EXPECT_FALSE(accepted);
