@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Inspects a built .deb without installing it: the runtime libraries it declares, its version
+# against the change log, and that every file sits where Debian and the desktop look for it (the
+# programs, stripped; the menu entry and the icon it names, at every size, of that size; the
+# manual pages, the completion, the AppStream metainfo, the copyright and change log).
+# Usage: scripts/check-package.sh [PACKAGE.deb]   (default: the one cpack made in build-werror)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+deb=${1:-$(ls build-werror/lotto-analyzer_*_amd64.deb 2>/dev/null | head -n 1)}
+if [[ -z "$deb" || ! -f "$deb" ]]; then
+  echo "check-package: no package to check (run cpack -G DEB in the build folder first)" >&2
+  exit 2
+fi
+
+faults=0
+fault() {
+  echo "check-package: $*" >&2
+  faults=1
+}
+
+# The libraries the programs load, each by the Debian package that holds it.
+depends=$(dpkg-deb --field "$deb" Depends)
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ :].*//')
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libsqlite3-0 libstdc++6 libc6; do
+  grep -Fxq "$package" <<<"$depended" || fault "Depends does not name $package: $depends"
+done
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb --extract "$deb" "$unpacked"
+listing=$(dpkg-deb --contents "$deb")
+
+# Everything under /usr, nothing in the local administrator's /usr/local, all of it root's.
+while read -r mode owner _ _ _ path _; do
+  [[ "$path" == ./usr/* || "$path" == ./ ]] || fault "$path is outside /usr"
+  [[ "$path" != ./usr/local/* ]] || fault "$path is in /usr/local"
+  [[ "$owner" == root/root ]] || fault "$path belongs to $owner"
+  [[ "$mode" == l* || ("$mode" != *w? && "$mode" != ?????w*) ]] || fault "$path is writable by others: $mode"
+done <<<"$listing"
+
+version=$(dpkg-deb --field "$deb" Version)
+package=$(dpkg-deb --field "$deb" Package)
+doc="$unpacked/usr/share/doc/$package"
+for file in copyright changelog.gz font-licence; do
+  [[ -s "$doc/$file" ]] || fault "/usr/share/doc/$package/$file is missing"
+done
+if [[ -s "$doc/changelog.gz" ]]; then
+  top=$(zcat "$doc/changelog.gz" | head -n 1)
+  [[ "$top" == "$package ($version) "* ]] ||
+    fault "the change log's top entry is \"$top\", the package's version $version"
+fi
+
+for program in lotto-analyzer lotto-report; do
+  binary="$unpacked/usr/bin/$program"
+  if [[ ! -x "$binary" ]]; then
+    fault "/usr/bin/$program is missing or not executable"
+  elif file "$binary" | grep -q "not stripped"; then
+    fault "/usr/bin/$program is not stripped"
+  fi
+  [[ -s "$unpacked/usr/share/man/man1/$program.1.gz" ]] || fault "the manual page of $program is missing"
+done
+[[ -s "$unpacked/usr/share/bash-completion/completions/lotto-report" ]] ||
+  fault "the shell completion of lotto-report is missing"
+ls "$unpacked"/usr/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fault "no AppStream metainfo"
+
+# The menu entry: valid, starting a program the package holds, naming an icon it holds.
+desktop="$unpacked/usr/share/applications/lotto-analyzer.desktop"
+if [[ ! -s "$desktop" ]]; then
+  fault "/usr/share/applications/lotto-analyzer.desktop is missing"
+else
+  desktop-file-validate "$desktop" || fault "the installed menu entry does not validate"
+  exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  [[ -x "$unpacked/usr/bin/$exec_program" ]] ||
+    fault "the menu entry starts \"$exec_program\", which is not in /usr/bin"
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  for size in 16 24 32 48 64 128 256; do
+    png="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    if [[ ! -s "$png" ]]; then
+      fault "the icon \"$icon\" is missing at ${size}x${size}"
+    elif ! file "$png" | grep -q "PNG image data, $size x $size,"; then
+      fault "the ${size}x${size} icon is $(file -b "$png")"
+    fi
+  done
+fi
+
+if ((faults)); then
+  echo "check-package: $deb has faults" >&2
+  exit 1
+fi
+echo "check-package: $deb: Depends: $depends"
