@@ -876,6 +876,15 @@ StoreResult<fs::path> KeepCopyBeside(const fs::path& file, const char* label) {
 // changes in the file when it fails.
 StoreResult<fs::path> UpgradeUndated(sqlite3* db, const fs::path& file,
                                      const DrawHistory& history) {
+  // The schedule runs past 9999 after some 836 000 draws, and the dates rise: when the latest
+  // draw has no date the new format can keep, nothing is copied or changed.
+  if (const int total = history.TotalDraws(); !IsValidDate(history.DateOf(total - 1))) {
+    return StoreError{Kind::Unreadable,
+                      {},
+                      "its draw " + std::to_string(total) +
+                          " falls after December 31, 9999 on the schedule, so it has no date the "
+                          "new format can keep"};
+  }
   auto failure = [db](int code) { return SqliteError(Kind::Unreadable, db, code); };
   int code = Exec(db, "BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return failure(code);

@@ -249,6 +249,29 @@ TEST(DatedStore, AFileOfTheFirstFormatIsUpgradedOnceWithACopyKeptBesideIt) {
   EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{kHistoryFileName, copy}));
 }
 
+// A file of the first format long enough for the schedule to pass 9999 has no dates to keep:
+// it is neither copied nor changed, and its draws are shown read-only.
+TEST(DatedStore, AFileOfTheFirstFormatPastTheLastDateIsNotUpgraded) {
+  TemporaryFolder folder;
+  const fs::path file = folder.Path() / kHistoryFileName;
+  fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", file);
+  Exec(file,
+       "DELETE FROM draws; WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k "
+       "WHERE i < 899999) INSERT INTO draws SELECT i, 1 + i % 40, 2 + i % 40, 3 + i % 40, "
+       "4 + i % 40, 5 + i % 40, 49 FROM k");
+  const std::string bytes = ReadBytes(file);
+  StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
+  ASSERT_TRUE(startup.message.has_value());
+  EXPECT_NE(startup.message->find("falls after December 31, 9999 on the schedule"),
+            std::string::npos)
+      << *startup.message;
+  EXPECT_FALSE(startup.askAboutDamage);
+  EXPECT_EQ(startup.history.TotalDraws(), 900'000);  // read-only, not the built-in draws
+  EXPECT_FALSE(startup.store.SaveDraw(startup.history, 5, kCorrection));
+  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{kHistoryFileName});
+}
+
 // When the copy cannot be made (here the disk refuses to let a file grow), the file stays as
 // it was, its draws are shown read-only and every save is refused.
 TEST(DatedStore, AnUpgradeThatCannotBeDoneLeavesTheFileAsItWas) {
