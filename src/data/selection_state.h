@@ -27,6 +27,9 @@ enum ScreenStateId : int {
 
 using RandomNumbers = std::array<int, 6>;
 
+// SelectionState::ClickY when no chart click is waiting.
+inline constexpr int kNoClickWaiting = -1;
+
 struct SelectionState {
   ScreenStateId ScreenState = ss_Main;
   int TestedNumber = 1;
@@ -34,8 +37,10 @@ struct SelectionState {
   int SelectedDrawIndex = 0;
   int SelectedWindowRow = 0;
   RandomNumbers RandomSet{};
+  // A click on a chart that waits for the screen's next drawing to become the tested number
+  // (Conjunction, Patterns), or the data entry screen's click; ClickY kNoClickWaiting: none.
   int ClickX = 0;
-  int ClickY = -1;
+  int ClickY = kNoClickWaiting;
   // Left by the date selection screen for the screens it opens.
   std::string SelectedDateText;
   std::string ChartEndText;

@@ -12,7 +12,6 @@ namespace lotto {
 namespace {
 
 constexpr int kTallestBar = 317;
-constexpr int kPendingClickLimit = 650;  // any x from here up means no click is pending
 constexpr Colour kOtherNumberColour = kDarkRed;
 constexpr Colour kTestedNumberColour = kYellow;
 constexpr Colour kHeaderValueColour = kYellow;
@@ -114,14 +113,17 @@ TConjunctionWindow::TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner,
   Selection().ScreenState = ss_Conjunction;
   AddButtons(kPeriodButtons);
   Selection().SelectedPeriod = 1;
+  // A click left waiting by another screen is not this screen's.
+  Selection().ClickY = kNoClickWaiting;
 }
 
 bool TConjunctionWindow::OwnLeftButtonDown(int x, int y) {
-  ConjunctionClickX = x;
   if (IsConjunctionClickAccepted(x, y)) {
+    Selection().ClickX = x;
+    Selection().ClickY = y;
     InvalidateWorkArea();
   } else {
-    ConjunctionClickX = kNoPendingClick;
+    Selection().ClickY = kNoClickWaiting;
   }
   return true;
 }
@@ -129,8 +131,10 @@ bool TConjunctionWindow::OwnLeftButtonDown(int x, int y) {
 void TConjunctionWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
   DrawFilledScreenFrame(canvas, kRed);
-  if (ConjunctionClickX < kPendingClickLimit) {
-    Selection().TestedNumber = ConjunctionNumberAt(ConjunctionClickX);
+  SelectionState& selection = Selection();
+  if (selection.ClickY != kNoClickWaiting &&
+      IsConjunctionClickAccepted(selection.ClickX, selection.ClickY)) {
+    selection.TestedNumber = ConjunctionNumberAt(selection.ClickX);
   }
   const int testedNumber = Selection().TestedNumber;
   const int period = std::clamp(Selection().SelectedPeriod, kFirstPeriod, kLastWindowPeriod);

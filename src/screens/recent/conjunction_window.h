@@ -2,7 +2,9 @@
 // The Conjunction Analyzer: for the tested number, how many draws of one of the five recent
 // periods each other number shares with it, as bars over the number axis on a count scale
 // whose baseline is the smallest of the 48 counts. A click over the chart picks the tested
-// number; the repaint that follows turns the click into the number.
+// number: it waits in the selection state's click, as on Patterns, and every repaint makes it the
+// tested number again (with the same result) until a click outside the chart or a new visit of
+// the screen; Patterns instead applies its waiting click once.
 
 #include <vector>
 
@@ -47,14 +49,6 @@ class TConjunctionWindow : public TMainWindow {
   TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
   bool OwnLeftButtonDown(int x, int y) override;
-
-  static constexpr int kNoPendingClick = 1000;
-  int PendingClickX() const { return ConjunctionClickX; }
-
- private:
-  // The x of the last accepted click; every repaint applies it again (with the same result).
-  // A fresh window starts without one, so a click from an earlier visit is not applied.
-  int ConjunctionClickX = kNoPendingClick;
 };
 
 }  // namespace lotto

@@ -16,9 +16,6 @@ namespace lotto {
 // The band of clicks that select a row: y from 7n + 17 to 7n + 23 for number n.
 inline constexpr int kFirstRowClickY = 24;
 inline constexpr int kLastRowClickY = 366;
-// ClickY when no click is waiting.
-inline constexpr int kNoClickWaiting = -1;
-
 // The number whose row band holds y, or nothing outside the band 24..366.
 std::optional<int> NumberOfClickRow(int clickY);
 
