@@ -4,9 +4,13 @@
 // the saves' flushes to the disk cost nothing), written by the store itself; each save is committed
 // with its full flush, as in the program.
 //
-// Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>.
+// Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>,
+// and Store/UpgradeFirstFormat/<history>: the start-up load of a file of the first format (no
+// dates), which copies it beside itself and upgrades it to the schedule's dates, for the
+// histories the schedule dates before 9999 (not the million draws).
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +131,46 @@ void Save(benchmark::State& state, const SavedFile& saved, SaveKind kind) {
   }
 }
 
+// The saved file made into one of the first format, as the store wrote it before dates were
+// kept: the same tables without the date columns, version 1. Empty when it could not be made.
+fs::path WriteFirstFormatFile(const SavedFile& saved) {
+  const fs::path file = saved.file.parent_path() / "first-format.sqlite";
+  std::error_code error;
+  fs::copy_file(saved.file, file, fs::copy_options::overwrite_existing, error);
+  if (error) return {};
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const int code = sqlite3_exec(db,
+                                "ALTER TABLE draws DROP COLUMN draw_date;"
+                                "ALTER TABLE change_log DROP COLUMN draw_date;"
+                                "PRAGMA user_version = 1; VACUUM",
+                                nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return code == SQLITE_OK ? file : fs::path();
+}
+
+// Each iteration loads a fresh copy of the first-format file (made outside the timed part), so
+// that every load upgrades.
+void UpgradeFirstFormat(benchmark::State& state, const fs::path& firstFormat) {
+  const fs::path folder = firstFormat.parent_path() / "upgrade";
+  const fs::path file = HistoryFileIn(folder);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    fs::copy_file(firstFormat, file, error);
+    if (error) return state.SkipWithError(error.message().c_str());
+    state.ResumeTiming();
+    HistoryStore store(file);
+    auto loaded = store.Load();
+    if (!loaded || !loaded.Value() || !store.UpgradeCopy()) {
+      return state.SkipWithError(loaded ? "the file was not upgraded"
+                                        : loaded.Error().reason.c_str());
+    }
+  }
+}
+
 void RegisterStore(const SavedFile& saved) {
   benchmark::RegisterBenchmark(("Store/Load/" + saved.name).c_str(), Load, std::cref(saved))
       ->Unit(benchmark::kMillisecond);
@@ -135,6 +179,14 @@ void RegisterStore(const SavedFile& saved) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Store/SaveNewDraw/" + saved.name).c_str(), Save, std::cref(saved),
                                SaveKind::New)
+      ->Unit(benchmark::kMillisecond);
+  const DrawHistory scheduled = DrawHistory::FromArchive(saved.history.Archive());
+  // A file of the first format has no dates; its upgrade gives it the schedule's.
+  if (!IsValidDate(scheduled.DateOf(scheduled.TotalDraws() - 1))) return;
+  const fs::path firstFormat = WriteFirstFormatFile(saved);
+  if (firstFormat.empty()) return;
+  benchmark::RegisterBenchmark(("Store/UpgradeFirstFormat/" + saved.name).c_str(),
+                               UpgradeFirstFormat, firstFormat)
       ->Unit(benchmark::kMillisecond);
 }
 
