@@ -137,11 +137,17 @@ int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& opt
                   ReportHistory& loaded) {
   auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
-  const DrawFile& file = std::get<DrawFile>(read);
+  auto& file = std::get<DrawFile>(read);
   if (auto error = CheckNewHistorySize(file)) {
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
   const DrawHistory history = DrawHistory::FromDatedDraws(file.draws);
+  // The file's rows are let go before the new file is written: a million of them take twice the
+  // history's own memory, and writing it needs more.
+  const std::string drawCount = DrawCount(file.draws.size());
+  const std::string dateSpan = DateSpan(file.draws);
+  std::vector<DatedDraw>().swap(file.draws);
+  std::vector<int>().swap(file.lines);
   HistoryStore& store = *loaded.store;
   auto started = store.StartNewHistory(history);
   if (!started && !ChangeIsInFile(started.Error())) {
@@ -149,10 +155,9 @@ int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& opt
                 DataError("the new history could not be saved to " + store.File().string() + ": " +
                           started.Error().reason + "; nothing was changed"));
   }
-  environment.out << "Started a new saved history in " << store.File().string() << ": "
-                  << DrawCount(file.draws.size()) << " from " << options.importFile << ", "
-                  << DateSpan(file.draws) << (file.newestFirst ? " (listed newest first)" : "")
-                  << ".\n";
+  environment.out << "Started a new saved history in " << store.File().string() << ": " << drawCount
+                  << " from " << options.importFile << ", " << dateSpan
+                  << (file.newestFirst ? " (listed newest first)" : "") << ".\n";
   if (started && started.Value().keptAside) {
     environment.out << "The history before it is kept as " << started.Value().keptAside->string();
     if (loaded.unusableReason)
