@@ -1,5 +1,5 @@
 // The Conjunction Analyzer: its counts and scale on small fixture windows, its drawing, the
-// clicks that pick the tested number, and the screen on real Qt widgets.
+// clicks that pick the tested number (the screen on real Qt widgets: tests/screens_qt).
 #include "screens/recent/conjunction_window.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include "app/drawing.h"
 #include "data/builtin_history.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
 
 namespace lotto::test {
 namespace {
@@ -408,54 +407,6 @@ TEST(ConjunctionWindow, PendingClickLastsUntilAClickOutsideOrANewWindow) {
   screen.fixture.Command(id_ConjunctionAnalyses);
   screen.Paint();
   EXPECT_EQ(selection.TestedNumber, 30);
-}
-
-bool ColumnHolds(const QImage& image, int x, int top, int bottom, Colour colour) {
-  for (int y = top; y <= bottom; ++y) {
-    if (PixelAt(image, x, y) == colour) return true;
-  }
-  return false;
-}
-
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    if (ColumnHolds(image, x, top, bottom, colour)) return true;
-  }
-  return false;
-}
-
-TEST(ConjunctionWindow, OnScreenAfterAClick) {
-  QtApp program(BuiltinHistory());
-  ASSERT_TRUE(program.Press(id_ConjunctionAnalyses));
-  program.ClickAt(12 * 25 + 39, 200);
-  ASSERT_TRUE(program.Press(id_Period1Year));
-  EXPECT_EQ(program.Selection().TestedNumber, 25);
-  const QImage image = program.Grab();
-  SaveScreenshot(image, "conjunction");
-
-  const ConjunctionFigures figures =
-      ComputeConjunctionFigures(program.App().State().twoYearWindow, 25, 2);
-  for (int n = 1; n <= 49; ++n) {
-    SCOPED_TRACE(n);
-    const int x = 12 * n + 39;
-    // Every other number has its dark blue bar up to its top; 25 has none.
-    EXPECT_EQ(ColumnHolds(image, x, 38, 355, kDarkBlue), n != 25);
-    if (n != 25) {
-      // The line leaves out its end point: the bar's highest pixel is one below its top.
-      const int top = 355 - (figures.Counts[n] - figures.MinCount) * figures.PixelsPerDraw;
-      const int highest = std::min(top + 1, 355);
-      EXPECT_EQ(PixelAt(image, x, highest), kDarkBlue);
-      EXPECT_NE(PixelAt(image, x, highest - 1), kDarkBlue);
-    }
-  }
-  // The tested number's digits are yellow, a neighbour's dark red.
-  EXPECT_TRUE(BoxHolds(image, 12 * 25 + 35, 363, 12 * 25 + 45, 390, kYellow));
-  EXPECT_FALSE(BoxHolds(image, 12 * 24 + 35, 363, 12 * 24 + 45, 390, kYellow));
-  EXPECT_TRUE(BoxHolds(image, 12 * 24 + 35, 363, 12 * 24 + 45, 390, kDarkRed));
-  // The header: the caption in dark red, the values in yellow, the words in purple.
-  EXPECT_TRUE(BoxHolds(image, 230, 5, 400, 18, kDarkRed));
-  EXPECT_TRUE(BoxHolds(image, 480, 5, 500, 18, kYellow));
-  EXPECT_TRUE(BoxHolds(image, 590, 5, 630, 18, kPurple));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The data entry screen over the entry date screen: its picture, the grid's click cells,
 // selection, deselection, sorting and the dropped seventh number; "Save New Data and Exit" into
-// a real file with a restart on it; a save that fails; and the grid on real Qt widgets.
+// a real file with a restart on it; a save that fails (the grid on real Qt widgets:
+// tests/screens_qt).
 #include "screens/dated/data_entry_window.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
+#include "support/data_entry_cells.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
 
 namespace lotto::test {
 namespace {
@@ -25,9 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kValidText = "    Data is VALID and CAN be Saved   ";
 constexpr const char* kInvalidText = "Data is INVALID and CAN'T be Saved";
-
-int CellX(int number) { return 41 * ((number - 1) / 7) + 58; }
-int CellY(int number) { return 39 * ((number - 1) % 7) + 158; }
 
 class TemporaryFolder {
  public:
@@ -584,71 +582,6 @@ TEST(DataEntryWindow, LeavingWithChangedNumbersAsksFirst) {
       EXPECT_EQ(fixture.app->State().history.ArchiveDraw(1016), c.saved ? entered : latest);
     }
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-// On real Qt widgets
-
-TEST(DataEntryWindowOnScreen, TheGridAsTheUserSeesIt) {
-  QtApp program(BuiltinHistory());
-  ASSERT_TRUE(program.Press(id_EnterData));
-  ASSERT_TRUE(program.Press(id_DateAction));
-  ASSERT_EQ(program.Selection().ScreenState, ss_DataEntry);
-  auto rowBand = [](const QImage& image, Colour colour) {
-    int count = 0;
-    for (int x = 55; x < 330; ++x) {
-      for (int y = 114; y < 128; ++y) count += PixelAt(image, x, y) == colour;
-    }
-    return count;
-  };
-  auto frameColour = [](const QImage& image, int number) {
-    return PixelAt(image, CellX(number) - 11, CellY(number));  // the left edge of its rectangle
-  };
-
-  const QImage valid = program.Grab();
-  EXPECT_EQ(frameColour(valid, 44), kRed);
-  EXPECT_EQ(frameColour(valid, 45), kLightGrey);
-  EXPECT_EQ(PixelAt(valid, CellX(45) - 17, CellY(45)), kDarkBlue);  // the cell frame
-  EXPECT_GT(rowBand(valid, kBlue), 50);
-  EXPECT_EQ(rowBand(valid, kRed), 0);
-
-  program.ClickAt(CellX(44), CellY(44));
-  const QImage invalid = program.Grab();
-  SaveScreenshot(invalid, "data_entry_invalid");
-  EXPECT_EQ(frameColour(invalid, 44), kLightGrey);
-  EXPECT_EQ(frameColour(invalid, 43), kRed);
-  EXPECT_GT(rowBand(invalid, kRed), 50);
-  EXPECT_EQ(rowBand(invalid, kBlue), 0);  // nothing of the valid text is left
-
-  program.ClickAt(CellX(45), CellY(45));
-  const QImage corrected = program.Grab();
-  SaveScreenshot(corrected, "data_entry_valid");
-  EXPECT_EQ(frameColour(corrected, 45), kRed);
-  EXPECT_EQ(rowBand(corrected, kRed), 0);  // nothing of the invalid text is left
-  // The slots: the sixth now reads 45 in blue inside its red box.
-  bool blueInSixthSlot = false;
-  for (int x = 48 * 6 + 3; x < 48 * 6 + 30; ++x) {
-    for (int y = 77; y < 91; ++y) blueInSixthSlot |= PixelAt(corrected, x, y) == kBlue;
-  }
-  EXPECT_TRUE(blueInSixthSlot);
-  EXPECT_EQ(PixelAt(corrected, 48 * 6 - 4, 85), kRed);
-
-  // Closing the window asks first; Cancel keeps the screen and its numbers.
-  QString asked;
-  QMessageBox::StandardButtons offered;
-  AnswerNextMessageBox(QMessageBox::Cancel, &asked, &offered);
-  program.Host().FrameWidget()->close();
-  program.ProcessEvents();
-  EXPECT_TRUE(asked.contains("Do you want to save them?")) << asked.toStdString();
-  EXPECT_EQ(offered, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  EXPECT_EQ(program.Selection().ScreenState, ss_DataEntry);
-  EXPECT_EQ(program.Grab(), corrected);
-
-  asked.clear();
-  AnswerNextMessageBox(QMessageBox::Discard, &asked);
-  ASSERT_TRUE(program.Press(id_ExitToDate));
-  EXPECT_EQ(program.Selection().ScreenState, ss_EntryDate);
-  EXPECT_TRUE(asked.contains("Do you want to save them?")) << asked.toStdString();
 }
 
 }  // namespace

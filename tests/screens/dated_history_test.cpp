@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "app/screen_states.h"
 #include "data/builtin_history.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
 
 namespace lotto::test {
 namespace {
@@ -156,28 +154,6 @@ TEST(DatedHistoryScreens, SkippingTableSinceTheFirstDraw) {
   const RecordingCanvas picture = fixture.host.PaintTop();
   EXPECT_NE(picture.FindText("  Draws since January 9, 1955"), nullptr);
   EXPECT_EQ(picture.FindText("  Draws since November 5, 1983"), nullptr);
-}
-
-// So does its item in the Time Period pop-up, on the program's menu bar.
-TEST(DatedHistoryScreens, TimePeriodMenuSinceTheFirstDraw) {
-  struct Row {
-    const char* name;
-    DrawHistory history;
-    const char* text;
-  };
-  const Row rows[] = {
-      {"weekly from 1955", DatedHistory(DrawDays({1955, 1, 9}, 300, {kSunday})),
-       "Since January 9, 1955"},
-      {"built-in", BuiltinHistory(), "Since November 5, 1983"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    QtApp program(row.history);
-    ASSERT_TRUE(program.Press(id_SkippingHabit));
-    const QAction* item = program.Host().MenuAction(cm_PeriodLast);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text().toStdString(), row.text);
-  }
 }
 
 }  // namespace

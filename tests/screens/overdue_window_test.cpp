@@ -1,5 +1,5 @@
-// The 'OVERDUE' Chart: the weighted segment scores, their shift and scale, the drawing, and the
-// chart on real Qt widgets.
+// The 'OVERDUE' Chart: the weighted segment scores, their shift and scale, the drawing (the
+// chart on real Qt widgets: tests/screens_qt).
 #include "screens/recent/overdue_window.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
 
 namespace lotto::test {
 namespace {
@@ -190,36 +189,6 @@ TEST(OverdueWindow, HasOnlyItsExitButtonAndIgnoresClicks) {
   EXPECT_TRUE(fixture.host.PendingRects(screen).empty());
   fixture.Command(id_Exit);
   EXPECT_EQ(fixture.Selection().ScreenState, ss_Main);
-}
-
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    for (int y = top; y <= bottom; ++y) {
-      if (PixelAt(image, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
-TEST(OverdueWindow, OnScreen) {
-  QtApp program(BuiltinHistory());
-  ASSERT_TRUE(program.Press(id_OverdueChart));
-  const QImage image = program.Grab();
-  SaveScreenshot(image, "overdue");
-
-  const OverdueFigures figures = ComputeOverdueFigures(program.App().State().twoYearWindow);
-  for (int n = 1; n <= 49; ++n) {
-    SCOPED_TRACE(n);
-    const int x = 12 * n + 39;
-    // The line leaves out its end point: the bar's highest pixel is one below its top.
-    const int highest = std::min(356 - figures.BarHeights[n], 355);
-    EXPECT_EQ(PixelAt(image, x, highest), kDarkRed);
-    EXPECT_NE(PixelAt(image, x, highest - 1), kDarkRed);
-  }
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(PixelAt(image, 37, 355 - 33 * k), kBlue) << k;
-  EXPECT_TRUE(BoxHolds(image, 18, 347, 34, 360, kDarkBlue));  // 0
-  EXPECT_TRUE(BoxHolds(image, 18, 17, 34, 30, kDarkBlue));    // 10
-  EXPECT_TRUE(BoxHolds(image, 12 * 30 + 35, 376, 12 * 30 + 45, 390, kYellow));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The Random Number Generator: the block glyphs, the six tiles of the sorted set, a new set on
-// request, headless and on real Qt widgets.
+// request, headless (on real Qt widgets: tests/screens_qt).
 #include "screens/recent/random_window.h"
 
 #include <gtest/gtest.h>
@@ -11,74 +11,10 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
+#include "support/random_tiles.h"
 
 namespace lotto::test {
 namespace {
-
-// The glyphs as the user sees them, row by row from the top: # lit, . empty.
-const std::array<std::array<std::string, 7>, 10> kGlyphPictures{{
-    {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "###"},
-    {".#.", ".#.", ".#.", ".#.", ".#.", ".#.", ".#."},
-    {"###", "#.#", "..#", ".#.", "#..", "#..", "###"},
-    {"###", "#.#", "..#", ".##", "..#", "#.#", "###"},
-    {"#..", "#.#", "#.#", "###", "..#", "..#", "..#"},
-    {"###", "#..", "#..", "###", "..#", "#.#", "###"},
-    {"###", "#.#", "#..", "#..", "###", "#.#", "###"},
-    {"###", "..#", "..#", ".#.", ".#.", "#..", "#.."},
-    {"###", "#.#", "###", ".#.", "###", "#.#", "###"},
-    {"###", "#.#", "###", "..#", "..#", "#.#", "###"},
-}};
-
-using Grid = std::array<std::string, 7>;
-using LitAt = std::function<bool(int x, int y)>;
-
-// The 3 x 7 grid of the digit whose left edge is at x, sampled at the centre of each block.
-Grid ReadGrid(const LitAt& lit, int left, int digitTop) {
-  Grid grid;
-  for (int row = 0; row < 7; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      grid[row] += lit(left + 10 * column + 5, digitTop + 19 * row + 10) ? '#' : '.';
-    }
-  }
-  return grid;
-}
-
-// The digit a grid shows, -1 for an empty grid, -2 for anything else.
-int DigitOf(const Grid& grid) {
-  if (std::all_of(grid.begin(), grid.end(), [](const std::string& r) { return r == "..."; }))
-    return -1;
-  for (int digit = 0; digit <= 9; ++digit) {
-    if (grid == kGlyphPictures[digit]) return digit;
-  }
-  return -2;
-}
-
-struct ExpectedTile {
-  Rect tile;
-  int tensX, unitsX, digitTop;
-  Colour frame, digits;
-};
-
-// The tile places and colours of slots 0 to 5.
-constexpr ExpectedTile kTiles[] = {
-    {{8, 10, 130, 180}, 34, 77, 28, kYellow, kBlue},
-    {{108, 208, 230, 378}, 134, 177, 226, kGreen, kOrange},
-    {{208, 10, 330, 180}, 234, 277, 28, kCyan, kMagenta},
-    {{308, 208, 430, 378}, 334, 377, 226, kMagenta, kYellow},
-    {{408, 10, 530, 180}, 434, 477, 28, kRed, kGreen},
-    {{508, 208, 630, 378}, 534, 577, 226, kBlue, kRed},
-};
-
-// The number a slot shows: tens digit (if any) and units digit read back from the picture;
-// -1 when the grids are not a number.
-int NumberShown(const LitAt& lit, int slot) {
-  const ExpectedTile& place = kTiles[slot];
-  const int tens = DigitOf(ReadGrid(lit, place.tensX, place.digitTop));
-  const int units = DigitOf(ReadGrid(lit, place.unitsX, place.digitTop));
-  if (units < 0 || tens == -2 || tens == 0) return -1;
-  return tens == -1 ? units : 10 * tens + units;
-}
 
 // A pixel of the recording is lit when a vertical line in the slot's digit colour covers it.
 LitAt RecordedLit(const RecordingCanvas& picture, int slot) {
@@ -92,32 +28,9 @@ LitAt RecordedLit(const RecordingCanvas& picture, int slot) {
   };
 }
 
-LitAt PixelLit(const QImage& image, int slot) {
-  return [&image, slot](int x, int y) { return PixelAt(image, x, y) == kTiles[slot].digits; };
-}
-
-RandomNumbers ShownSet(const std::function<LitAt(int slot)>& litOf) {
-  RandomNumbers shown{};
-  for (int slot = 0; slot < 6; ++slot) shown[slot] = NumberShown(litOf(slot), slot);
-  return shown;
-}
-
 RandomNumbers RecordedSet(const RecordingCanvas& picture) {
   return ShownSet([&](int slot) { return RecordedLit(picture, slot); });
 }
-
-RandomNumbers PixelSet(const QImage& image) {
-  return ShownSet([&](int slot) { return PixelLit(image, slot); });
-}
-
-void ExpectAValidSortedSet(const RandomNumbers& set) {
-  EXPECT_TRUE(std::is_sorted(set.begin(), set.end()));
-  EXPECT_EQ(std::adjacent_find(set.begin(), set.end()), set.end());
-  EXPECT_GE(set.front(), 1);
-  EXPECT_LE(set.back(), 49);
-}
-
-constexpr RandomNumbers kExampleSet{40, 3, 17, 9, 25, 33};
 
 TEST(RandomGlyphs, EveryDigitMatchesItsPicture) {
   for (int digit = 0; digit <= 9; ++digit) {
@@ -241,30 +154,6 @@ TEST_F(RandomScreen, NewSetsAreShownAndARepaintKeepsThem) {
   const RecordingCanvas again = fixture.host.PaintTop();
   EXPECT_EQ(fixture.Selection().RandomSet, shown);
   EXPECT_EQ(RecordedSet(again), shown);
-}
-
-TEST(RandomOnQt, TilesShowTheSortedSetAndANewOne) {
-  QtApp program(BuiltinHistory());
-  program.Selection().RandomSet = kExampleSet;
-  ASSERT_TRUE(program.Press(id_RandomGenerator));
-  EXPECT_EQ(program.Host().FrameWidget()->windowTitle(), "Random Numbers Generator");
-  const QImage image = program.Grab();
-  SaveScreenshot(image, "random");
-  EXPECT_EQ(PixelSet(image), (RandomNumbers{3, 9, 17, 25, 33, 40}));
-  EXPECT_EQ(PixelAt(image, 1, 200), kMagenta);
-  EXPECT_EQ(PixelAt(image, 8, 100), kYellow);      // slot 0's frame, five pixels about x = 8
-  EXPECT_EQ(PixelAt(image, 629, 300), kBlue);      // slot 5's frame
-  EXPECT_EQ(PixelAt(image, 50, 100), kLightGrey);  // no tens digit for 3
-  // Glyph rows overlap by one pixel: the top row of 3 ends at 47, the second starts there.
-  EXPECT_EQ(PixelAt(image, 82, 47), kBlue);
-  EXPECT_EQ(PixelAt(image, 92, 47), kBlue);
-  EXPECT_EQ(PixelAt(image, 92, 48), kLightGrey);
-
-  ASSERT_TRUE(program.Press(id_GenerateRandom));
-  const QImage renewed = program.Grab();
-  SaveScreenshot(renewed, "random_renewed");
-  ExpectAValidSortedSet(program.Selection().RandomSet);
-  EXPECT_EQ(PixelSet(renewed), program.Selection().RandomSet);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The Regression Analyzer: its fits against values worked out by hand on a small fixture
 // window, the texts exactly as drawn, the trend lines, the number commands that repaint it, and
-// the screen on real Qt widgets.
+// headless (the screen on real Qt widgets: tests/screens_qt).
 #include "screens/recent/regression_window.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "support/fixtures.h"
-#include "support/qt_app.h"
+#include "support/regression_looks.h"
 
 namespace lotto::test {
 namespace {
@@ -35,21 +35,6 @@ std::vector<Draw> FixtureDraws() {
 }
 
 TwoYearWindow FixtureWindow() { return BuildTwoYearWindow(HistoryOf(FixtureDraws())); }
-
-// The colour and text row of each period, as the user sees them.
-struct PeriodLook {
-  Colour colour;
-  int y;
-  int baseline;
-};
-constexpr std::array<PeriodLook, 6> kLooks{{
-    {kBlack, 0, 0},
-    {kBlue, 18, 297},
-    {kDarkGreen, 33, 263},
-    {kDarkGrey, 48, 229},
-    {kRed, 63, 195},
-    {kMagenta, 78, 161},
-}};
 
 // A number drawn once in the latest draw of n draws gives, by hand: slope 6 / (n (n + 1)),
 // intercept -2 / n, r squared 3 / (n + 1), frequency 1 / n. Drawn in draws k0..n of n:
@@ -463,72 +448,6 @@ TEST_F(RegressionScreen, NumberCommandsRepaintTheWorkArea) {
     ASSERT_NE(picture.TextAt(510, 78), nullptr);
     EXPECT_EQ(picture.TextAt(510, 78)->text, row.sixWeeksFreq);
     fixture.Command(id_Exit);
-  }
-}
-
-// On real Qt widgets
-
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    for (int y = top; y <= bottom; ++y) {
-      if (PixelAt(image, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
-bool ColumnIsBlank(const QImage& image, int x, int top, int bottom) {
-  for (int y = top; y <= bottom; ++y) {
-    if (PixelAt(image, x, y) != kLightGrey) return false;
-  }
-  return true;
-}
-
-// 17 rose steeply in the past 6 weeks: its line there is cut at the bottom of the marks.
-TEST(RegressionWindowOnScreen, ShowsTextsMarksAndTrendLines) {
-  QtApp program(BuiltinHistory());
-  ASSERT_TRUE(program.Press(id_RegressionAnalyses));
-  ASSERT_TRUE(program.ChooseMenu(cm_NumberFirst + 16));
-  EXPECT_EQ(program.Selection().TestedNumber, 17);
-  const QImage image = program.Grab();
-  SaveScreenshot(image, "regression");
-
-  const RegressionFigures figures =
-      ComputeRegressionFigures(program.App().State().twoYearWindow, 17);
-  for (int period = 1; period <= 5; ++period) {
-    SCOPED_TRACE(period);
-    const PeriodLook& look = kLooks[period];
-    // The line's pixels a few columns left of its right end, on the line's own colour.
-    const TrendLine line = TrendLineOf(figures.Fits[period]);
-    const int x = 620;
-    const int y = line.y2 + (line.y1 - line.y2) * (line.x2 - x) / (line.x2 - line.x1);
-    EXPECT_TRUE(BoxHolds(image, x - 1, y - 2, x + 1, y + 2, look.colour));
-    // The period's name and values are drawn in its colour; each label ends before its value.
-    EXPECT_TRUE(BoxHolds(image, 10, look.y, 60, look.y + 13, look.colour));
-    EXPECT_TRUE(BoxHolds(image, 190, look.y, 202, look.y + 13, look.colour));  // "="
-    for (int gap : {204, 309, 509}) {
-      EXPECT_TRUE(ColumnIsBlank(image, gap, look.y, look.y + 13)) << gap;
-    }
-    EXPECT_TRUE(ColumnIsBlank(image, 634, look.y, look.y + 13)) << "clear of the frame";
-  }
-  EXPECT_TRUE(BoxHolds(image, 610, 3, 630, 16, kYellow));
-  EXPECT_TRUE(BoxHolds(image, 500, 3, 590, 16, kDarkBlue));
-  EXPECT_TRUE(BoxHolds(image, 230, 375, 420, 388, kDarkRed));
-  // The steep line stops above the time axis: nothing of it on "Present->", the frame or below.
-  EXPECT_TRUE(BoxHolds(image, 569, 375, 630, 388, kDarkBlue));
-  EXPECT_FALSE(BoxHolds(image, 3, 366, 634, 436, kMagenta));
-  for (int x = 3; x <= 634; ++x) ASSERT_EQ(PixelAt(image, x, 438), kRed) << x;
-
-  // A mark for every draw of 17, purple from y 364 up to 96, and none elsewhere.
-  // Rows left of x 555, where only the three longer periods' gentle lines pass.
-  for (int row = 1; row < PeriodStart[4]; ++row) {
-    SCOPED_TRACE(row);
-    const int x = 3 * row + 6;
-    EXPECT_EQ(PixelAt(image, x, 364) == kPurple, figures.Drawn[row] == 1);
-    if (figures.Drawn[row] == 1) {
-      EXPECT_EQ(PixelAt(image, x, 96), kPurple);
-      EXPECT_NE(PixelAt(image, x, 95), kPurple);
-    }
   }
 }
 
