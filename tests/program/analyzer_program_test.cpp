@@ -2,21 +2,17 @@
 // statuses and what it prints, answered before any window opens.
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "platform/qt/program_command_line.h"
+#include "support/built_program.h"
 #include "support/test_environment.h"
 
 namespace lotto::test {
 namespace {
-
-struct ProgramRun {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 // Runs the program without a display to show a window on: what needs none must not ask for one.
 ProgramRun RunAnalyzer(const QStringList& args) {
@@ -27,20 +23,7 @@ ProgramRun RunAnalyzer(const QStringList& args) {
   environment.remove("QT_QPA_PLATFORM");
   environment.insert("XDG_DATA_HOME", home.path() + "/data");
   environment.insert("XDG_RUNTIME_DIR", home.path());
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.start(QString::fromStdString(BuildDir() + "/src/lotto-analyzer"), args);
-  ProgramRun run;
-  if (!process.waitForFinished(30000)) {
-    ADD_FAILURE() << "lotto-analyzer did not finish";
-    process.kill();
-    process.waitForFinished();
-    return run;
-  }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = process.readAllStandardOutput().toStdString();
-  run.err = process.readAllStandardError().toStdString();
-  return run;
+  return RunBuiltProgram("lotto-analyzer", args, environment, 30000);
 }
 
 TEST(AnalyzerProgram, HelpVersionAndBadOptions) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <variant>
@@ -11,6 +11,7 @@
 #include "data/builtin_history.h"
 #include "report/screen_renderer.h"
 #include "report_run.h"
+#include "support/built_program.h"
 #include "support/test_environment.h"
 
 namespace lotto::test {
@@ -30,20 +31,7 @@ class ReportProgram : public ::testing::Test {
   }
 
   ReportRun Run(const QStringList& args) {
-    QProcess process;
-    process.setProcessEnvironment(environment_);
-    process.start(QString::fromStdString(BuildDir() + "/src/lotto-report"), args);
-    ReportRun run;
-    if (!process.waitForFinished(120000)) {
-      ADD_FAILURE() << "lotto-report did not finish";
-      process.kill();
-      process.waitForFinished();
-      return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return RunBuiltProgram("lotto-report", args, environment_, 120000);
   }
 
   fs::path Data() const { return data_.path().toStdString(); }

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "report/report_command.h"
+#include "support/built_program.h"
 
 namespace lotto::test {
 
-struct ReportRun {
-  int exitCode = -1;
-  std::string out, err;
-};
+// The exit status and output of lotto-report, run in-process or as the built program.
+using ReportRun = ProgramRun;
 
 inline ReportRun RunInProcess(const std::vector<std::string>& args,
                               const std::filesystem::path& savedFile = {}) {
