@@ -22,9 +22,11 @@ fault() {
 # The libraries the programs load, each by the Debian package that holds it.
 depends=$(dpkg-deb --field "$deb" Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ :].*//')
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libsqlite3-0 libstdc++6 libc6; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libstdc++6 libc6; do
   grep -Fxq "$package" <<<"$depended" || fault "Depends does not name $package: $depends"
 done
+# The one-copy rule's socket is the system's own: Qt Network is for the tests only.
+grep -Fxq libqt6network6 <<<"$depended" && fault "Depends names libqt6network6: $depends"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,7 +11,13 @@
 namespace lotto {
 
 InstanceLock::~InstanceLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // The note is cleared while the lock is still held, so that the next holder finds nothing to
+  // clear; a killed holder leaves its note, which the next one clears.
+  if (::ftruncate(fd_, 0) != 0) {
+    // Left as it is: the next holder clears it.
+  }
+  ::close(fd_);
 }
 
 InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
@@ -24,18 +31,28 @@ InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
     return held ? Result::HeldByOther : Result::Unavailable;
   }
   fd_ = fd;
-  // What an earlier holder noted is stale now.
-  if (::ftruncate(fd_, 0) != 0) {
-    // A note that cannot be cleared is only a stale address: the lock itself holds.
+  // What an earlier holder noted is stale now. Most starts find the file empty (the last holder
+  // ended cleanly, or it is new): then there is nothing to clear.
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0 || status.st_size > 0) {
+    if (::ftruncate(fd_, 0) != 0) {
+      // A note that cannot be cleared is only a stale address: the lock itself holds.
+    }
   }
   return Result::Acquired;
 }
 
 void InstanceLock::WriteNote(const QByteArray& note) const {
   if (fd_ < 0) return;
-  if (::ftruncate(fd_, 0) != 0) return;
+  // Written over whatever is there, then cut to its length: one truncation, and none at all when
+  // the file held nothing longer.
   const ssize_t written = ::pwrite(fd_, note.constData(), static_cast<size_t>(note.size()), 0);
-  (void)written;  // a short note is only an address that cannot be read: the lock holds anyway
+  if (written < 0) return;  // an unwritten note is only an address that cannot be read
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0 && status.st_size <= written) return;
+  if (::ftruncate(fd_, written) != 0) {
+    // A longer old note's tail stays: the address read from it fails, the lock holds anyway.
+  }
 }
 
 QByteArray InstanceLock::ReadNote(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // One copy of the program for one saved history. The first copy holds a lock in the user's
-// runtime folder and one beside the saved history, and listens on a local socket; a later copy
+// runtime folder and one beside the saved history, and listens on a local socket (only for
+// processes of the same user); a later copy
 // finds a lock held, asks the running copy over its socket to bring its window to the front, and
 // ends. The lock beside the history keeps two copies off one history even when their runtime
 // folders differ or one cannot be written; the running copy notes its socket's address in the
@@ -17,7 +18,7 @@
 
 #include "platform/qt/instance_lock.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace lotto {
 
@@ -50,14 +51,27 @@ class SingleInstance : public QObject {
   QString LockPathBesideHistory() const;
   QString SocketPathInRuntime() const;
   bool AskToRaise(const QString& address, std::chrono::milliseconds timeout) const;
-  void Answer();
+  bool ListenAt(const QString& place);
+  void Accept();
+  void Read(int fd);
+  void Drop(int fd);
+
+  // A later copy connected and not yet answered.
+  struct Caller {
+    int fd = -1;
+    QByteArray request;
+    std::unique_ptr<QSocketNotifier> notifier;
+  };
 
   QString runtimeFolder_;
   QString historyFolder_;
   QString key_;  // names this history's lock and socket in the shared runtime folder
   InstanceLock runtimeLock_;
   InstanceLock historyLock_;
-  std::unique_ptr<QLocalServer> server_;
+  int listenFd_ = -1;
+  QString socketPath_;  // the socket file this copy made, removed when it ends
+  std::unique_ptr<QSocketNotifier> listenNotifier_;
+  std::vector<std::unique_ptr<Caller>> callers_;
   std::function<void()> raise_;
 };
 
