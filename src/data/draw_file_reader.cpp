@@ -467,14 +467,13 @@ DrawFileResult DrawFileReader::Finish() {
     TakeLine(last);
   }
   if (error_) return *error_;
-  if (file_.draws.empty()) {
+  if (file_.rows.empty()) {
     return DrawFileError{
         layout_ ? lineNumber_ + 1 : 1,
         layout_ ? "the file holds no draws after its header" : "the file holds no draws"};
   }
   if (file_.newestFirst) {
-    std::reverse(file_.draws.begin(), file_.draws.end());
-    std::reverse(file_.lines.begin(), file_.lines.end());
+    std::reverse(file_.rows.begin(), file_.rows.end());
   }
   return std::move(file_);
 }
@@ -709,29 +708,30 @@ bool DrawFileReader::ReadRow() {
     }
     draw.numbers[j] = static_cast<std::uint8_t>(*number);
   }
-  std::vector<DatedDraw>& draws = file_.draws;
-  if (!draws.empty()) {
-    const DatedDraw& previous = draws.back();
+  std::vector<DrawFileRow>& rows = file_.rows;
+  if (!rows.empty()) {
+    const DrawFileRow& last = rows.back();
+    const DatedDraw previous = last.Dated();
     if (draw.date == previous.date) {
       return Fail(lineNumber_, "the date " + PlainDateText(draw.date) + " is the date of line " +
-                                   std::to_string(file_.lines.back()) + " too; a day has one draw");
+                                   std::to_string(last.line) + " too; a day has one draw");
     }
-    if (draws.size() == 1) file_.newestFirst = draw.date < previous.date;
+    if (rows.size() == 1) file_.newestFirst = draw.date < previous.date;
     if ((draw.date < previous.date) != file_.newestFirst) {
       return Fail(lineNumber_, "the date " + PlainDateText(draw.date) + " is " +
                                    (file_.newestFirst ? "after" : "before") + " " +
                                    PlainDateText(previous.date) + " of line " +
-                                   std::to_string(file_.lines.back()) + "; the rows must run " +
+                                   std::to_string(last.line) + "; the rows must run " +
                                    (file_.newestFirst ? "newest" : "oldest") +
                                    " first, as the file's first rows do");
     }
   }
-  if (draws.size() == static_cast<std::size_t>(kMaxDrawFileDraws)) {
+  if (rows.size() == static_cast<std::size_t>(kMaxDrawFileDraws)) {
     return Fail(lineNumber_, "the file holds more than " + std::to_string(kMaxDrawFileDraws) +
                                  " draws; no game has drawn that many");
   }
-  draws.push_back(draw);
-  file_.lines.push_back(lineNumber_);
+  rows.push_back(
+      DrawFileRow{static_cast<std::int32_t>(DayNumber(draw.date)), lineNumber_, draw.numbers});
   return true;
 }
 
@@ -753,8 +753,16 @@ DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options) {
   return reader.Finish();
 }
 
+DrawHistory TakeHistory(DrawFile& file) {
+  DrawHistory history;
+  history.Reserve(static_cast<int>(file.rows.size()));
+  for (const DrawFileRow& row : file.rows) history.AppendDraw(row.numbers, row.Date());
+  std::vector<DrawFileRow>().swap(file.rows);
+  return history;
+}
+
 std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {
-  const auto count = static_cast<int>(file.draws.size());
+  const auto count = static_cast<int>(file.rows.size());
   if (count >= kRingSize) return std::nullopt;
   return DrawFileError{0, "the file holds " + std::to_string(count) +
                               (count == 1 ? " draw" : " draws") +

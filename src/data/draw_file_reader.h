@@ -14,6 +14,7 @@
 // stored history; matching the draws against one is its caller's work.
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -49,10 +50,21 @@ struct DrawFileError {
   bool needsDateOrder = false;
 };
 
+// A draw as the file gives it, kept small (16 bytes) so that a million of them stay near the
+// size of the history made from them.
+struct DrawFileRow {
+  std::int32_t day = 0;   // the date as its DayNumber
+  std::int32_t line = 0;  // its line in the file, 1 = the first line
+  Draw numbers{};
+
+  CivilDate Date() const { return DateFromDayNumber(day); }
+  DatedDraw Dated() const { return DatedDraw{Date(), numbers}; }
+  friend bool operator==(const DrawFileRow&, const DrawFileRow&) = default;
+};
+
 struct DrawFile {
-  std::vector<DatedDraw> draws;  // oldest first, whatever the file's order
-  std::vector<int> lines;        // the line of each draw in the file, 1 = the first line
-  bool newestFirst = false;      // the file listed its rows newest first
+  std::vector<DrawFileRow> rows;  // oldest first, whatever the file's order
+  bool newestFirst = false;       // the file listed its rows newest first
   bool hasHeader = false;
   char separator = ',';
   // The columns that are not the date or one of the six numbers, as the header names them
@@ -114,6 +126,10 @@ class DrawFileReader {
 DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {});
 // From a stream, in pieces; a failure to read is an error without a line.
 DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
+
+// The history of the file's draws. The rows are let go as it is made, so that the two are not
+// held whole together.
+DrawHistory TakeHistory(DrawFile& file);
 
 // A new history needs the draws of two years: the latest 208 are the window every recent
 // period is counted in.

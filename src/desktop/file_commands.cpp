@@ -180,7 +180,7 @@ void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
   std::optional<DrawFile> draws = ReadWithOrder(shell, file);
   if (!draws) return;
   TAnalyzerApp& app = shell.App();
-  DrawHistory next = DrawHistory::FromDatedDraws(draws->draws);
+  DrawHistory next = TakeHistory(*draws);
   const Replacement replacement{app.State().history, next, file, HasSavedFile(app),
                                 app.Store() != nullptr};
   if (!AskQuestion(shell.DialogParent(), kOpenDrawsCaption,

@@ -37,10 +37,10 @@ std::variant<ImportPlan, DrawFileError> PlanImport(const DrawHistory& history,
                                                    const DrawFile& file) {
   ImportPlan plan;
   const int total = history.TotalDraws();
-  plan.firstAdded = file.draws.size();
-  for (std::size_t i = 0; i < file.draws.size(); ++i) {
-    const DatedDraw& row = file.draws[i];
-    const int line = file.lines[i];
+  plan.firstAdded = file.rows.size();
+  for (std::size_t i = 0; i < file.rows.size(); ++i) {
+    const DatedDraw row = file.rows[i].Dated();
+    const int line = file.rows[i].line;
     // The rows rise: once one is after the latest stored draw, all after it are too.
     if (total == 0 || history.DateOf(total - 1) < row.date) {
       plan.firstAdded = i;

@@ -141,13 +141,12 @@ int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& opt
   if (auto error = CheckNewHistorySize(file)) {
     return Fail(environment, DataError(FileFault(options.importFile, *error)));
   }
-  const DrawHistory history = DrawHistory::FromDatedDraws(file.draws);
-  // The file's rows are let go before the new file is written: a million of them take twice the
-  // history's own memory, and writing it needs more.
-  const std::string drawCount = DrawCount(file.draws.size());
-  const std::string dateSpan = DateSpan(file.draws);
-  std::vector<DatedDraw>().swap(file.draws);
-  std::vector<int>().swap(file.lines);
+  const std::string drawCount = DrawCount(file.rows.size());
+  const std::string dateSpan =
+      DrawDateText(file.rows.front().Date()) + " to " + DrawDateText(file.rows.back().Date());
+  // The file's rows go as the history is made, before the new file is written: writing it needs
+  // memory of its own.
+  const DrawHistory history = TakeHistory(file);
   HistoryStore& store = *loaded.store;
   auto started = store.StartNewHistory(history);
   if (!started && !ChangeIsInFile(started.Error())) {
@@ -188,9 +187,12 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   }
   const ImportPlan& plan = std::get<ImportPlan>(planned);
   // The draws to add are the file's last ones: the stored rows before them are dropped in place.
-  std::vector<DatedDraw>& added = file.draws;
-  added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(plan.firstAdded));
-  file.lines = {};
+  std::vector<DatedDraw> added;
+  added.reserve(file.rows.size() - plan.firstAdded);
+  for (std::size_t i = plan.firstAdded; i < file.rows.size(); ++i) {
+    added.push_back(file.rows[i].Dated());
+  }
+  std::vector<DrawFileRow>().swap(file.rows);
   HistoryStore& store = *loaded.store;
   if (added.empty()) {
     environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))

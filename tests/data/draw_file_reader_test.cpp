@@ -100,11 +100,11 @@ TEST(DrawFileReader, ReadsTheFormsOfPublishedFiles) {
   for (const GoodFile& good : GoodFiles()) {
     SCOPED_TRACE(good.name);
     const DrawFile file = Read(good.text, good.options);
-    ASSERT_EQ(file.draws.size(), 2u);
-    EXPECT_EQ(file.draws[0].date, (CivilDate{1997, 3, 1}));
-    EXPECT_EQ(file.draws[1].date, (CivilDate{1997, 3, 5}));
-    EXPECT_EQ(file.draws[0].numbers, kFirst);
-    EXPECT_EQ(file.draws[1].numbers, kSecond);
+    ASSERT_EQ(file.rows.size(), 2u);
+    EXPECT_EQ(file.rows[0].Date(), (CivilDate{1997, 3, 1}));
+    EXPECT_EQ(file.rows[1].Date(), (CivilDate{1997, 3, 5}));
+    EXPECT_EQ(file.rows[0].numbers, kFirst);
+    EXPECT_EQ(file.rows[1].numbers, kSecond);
     EXPECT_EQ(file.leftOutColumns, good.leftOut);
     EXPECT_EQ(file.newestFirst, good.newestFirst);
   }
@@ -112,8 +112,8 @@ TEST(DrawFileReader, ReadsTheFormsOfPublishedFiles) {
   const DrawFile slashes = Read(
       "date,1,2,3,4,5,6\n25/03/1997,3,11,19,27,35,43\n13/4/1997,49,2,30,8,14,41\n"
       "26/4/1997,1,2,3,4,5,6\n");
-  ASSERT_EQ(slashes.draws.size(), 3u);
-  EXPECT_EQ(slashes.draws[1].date, (CivilDate{1997, 4, 13}));
+  ASSERT_EQ(slashes.rows.size(), 3u);
+  EXPECT_EQ(slashes.rows[1].Date(), (CivilDate{1997, 4, 13}));
 }
 
 TEST(DrawFileReader, ChoosesTheSeparatorThatSplitsTheFirstLine) {
@@ -133,8 +133,8 @@ TEST(DrawFileReader, ChoosesTheSeparatorThatSplitsTheFirstLine) {
     SCOPED_TRACE(c.name);
     const DrawFile file = Read(c.text);
     EXPECT_EQ(file.separator, c.separator);
-    ASSERT_EQ(file.draws.size(), 1u);
-    EXPECT_EQ(file.draws[0].numbers, kFirst);
+    ASSERT_EQ(file.rows.size(), 1u);
+    EXPECT_EQ(file.rows[0].numbers, kFirst);
   }
 }
 
@@ -260,18 +260,18 @@ TEST(DrawFileReader, HistoriesFromTheFiftiesToFourHundredYearsAheadAndNewestFirs
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DrawFile file = Read(WeeklyDraws(c.first, c.count, c.newestFirst));
-    ASSERT_EQ(file.draws.size(), static_cast<std::size_t>(c.count));
+    ASSERT_EQ(file.rows.size(), static_cast<std::size_t>(c.count));
     EXPECT_EQ(file.newestFirst, c.newestFirst);
-    EXPECT_EQ(file.draws.front().date, c.first);
-    EXPECT_EQ(file.draws.back().date, c.last);
-    EXPECT_EQ(file.draws.front().numbers, (Draw{1, 2, 3, 4, 5, 49}));
+    EXPECT_EQ(file.rows.front().Date(), c.first);
+    EXPECT_EQ(file.rows.back().Date(), c.last);
+    EXPECT_EQ(file.rows.front().numbers, (Draw{1, 2, 3, 4, 5, 49}));
     // The line numbers stay the file's, also once the rows are turned oldest first.
-    EXPECT_EQ(file.lines.front(), c.newestFirst ? c.count + 1 : 2);
-    EXPECT_EQ(file.lines.back(), c.newestFirst ? 2 : c.count + 1);
+    EXPECT_EQ(file.rows.front().line, c.newestFirst ? c.count + 1 : 2);
+    EXPECT_EQ(file.rows.back().line, c.newestFirst ? 2 : c.count + 1);
   }
   const DrawFile last = Read("\"Friday December 31, 9999\",1,2,3,4,5,6\n");
-  ASSERT_EQ(last.draws.size(), 1u);
-  EXPECT_EQ(last.draws[0].date, kLatestDate);
+  ASSERT_EQ(last.rows.size(), 1u);
+  EXPECT_EQ(last.rows[0].Date(), kLatestDate);
 }
 
 TEST(DrawFileReader, ANewHistoryNeedsTwoYearsOfDraws) {
@@ -318,12 +318,12 @@ void ExpectSameResult(const DrawFileResult& a, const DrawFileResult& b) {
     EXPECT_EQ(DrawFileErrorText(*error), DrawFileErrorText(std::get<DrawFileError>(b)));
     return;
   }
-  const auto& x = std::get<DrawFile>(a).draws;
-  const auto& y = std::get<DrawFile>(b).draws;
-  EXPECT_EQ(std::get<DrawFile>(a).lines, std::get<DrawFile>(b).lines);
+  const auto& x = std::get<DrawFile>(a).rows;
+  const auto& y = std::get<DrawFile>(b).rows;
   ASSERT_EQ(x.size(), y.size());
   for (std::size_t i = 0; i < x.size(); ++i) {
-    EXPECT_EQ(x[i].date, y[i].date);
+    EXPECT_EQ(x[i].Date(), y[i].Date());
+    EXPECT_EQ(x[i].line, y[i].line);
     EXPECT_EQ(x[i].numbers, y[i].numbers);
   }
 }
@@ -403,12 +403,12 @@ TEST(DrawFileReader, SurvivesRandomAndMutatedInput) {
     }
     ++accepted;
     const DrawFile& file = std::get<DrawFile>(result);
-    ASSERT_FALSE(file.draws.empty());
-    for (std::size_t i = 0; i < file.draws.size(); ++i) {
-      ASSERT_TRUE(IsValidDraw(file.draws[i].numbers));
-      ASSERT_TRUE(IsValidDate(file.draws[i].date));
+    ASSERT_FALSE(file.rows.empty());
+    for (std::size_t i = 0; i < file.rows.size(); ++i) {
+      ASSERT_TRUE(IsValidDraw(file.rows[i].numbers));
+      ASSERT_TRUE(IsValidDate(file.rows[i].Date()));
       if (i > 0) {
-        ASSERT_LT(file.draws[i - 1].date, file.draws[i].date);
+        ASSERT_LT(file.rows[i - 1].Date(), file.rows[i].Date());
       }
     }
   }
