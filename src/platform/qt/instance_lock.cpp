@@ -13,7 +13,7 @@ namespace lotto {
 InstanceLock::~InstanceLock() {
   if (fd_ < 0) return;
   // The note is cleared while the lock is still held, so that the next holder finds nothing to
-  // clear; a killed holder leaves its note, which the next one clears.
+  // clear; a killed holder leaves its note, which the next one writes over.
   if (::ftruncate(fd_, 0) != 0) {
     // Left as it is: the next holder clears it.
   }
@@ -31,14 +31,9 @@ InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
     return held ? Result::HeldByOther : Result::Unavailable;
   }
   fd_ = fd;
-  // What an earlier holder noted is stale now. Most starts find the file empty (the last holder
-  // ended cleanly, or it is new): then there is nothing to clear.
-  struct stat status {};
-  if (::fstat(fd_, &status) != 0 || status.st_size > 0) {
-    if (::ftruncate(fd_, 0) != 0) {
-      // A note that cannot be cleared is only a stale address: the lock itself holds.
-    }
-  }
+  // A note an earlier holder left (it was killed) stays until WriteNote replaces it: it names
+  // where that holder listened, which nobody answers on, and those kept out try it and wait.
+  // Usually it is this holder's own address again, so nothing needs cutting at all.
   return Result::Acquired;
 }
 

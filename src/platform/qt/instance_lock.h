@@ -21,11 +21,11 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // Opens (or makes) the file and tries the lock without waiting. A lock just acquired starts
-  // with an empty note.
+  // Opens (or makes) the file and tries the lock without waiting. A lock just acquired keeps the
+  // note a killed holder left until WriteNote replaces it; a holder that ends clears its note.
   Result TryAcquire(const QString& path);
   bool Held() const { return fd_ >= 0; }
-  // Replaces the note in the held lock's file.
+  // Replaces the note in the held lock's file (written over the old one, then cut to length).
   void WriteNote(const QByteArray& note) const;
   // The note in a lock file, as its holder wrote it; empty when there is none.
   static QByteArray ReadNote(const QString& path);
