@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -733,30 +734,42 @@ std::optional<std::string> WriteWholeFile(const fs::path& path, const DrawHistor
   if (code == SQLITE_OK) code = Exec(db, kChangeLogTable);
   if (code != SQLITE_OK) return SqliteReason(db, code);
 
+  // The rows are written straight from the history, with the changes laid over it: a copy of
+  // a long history's draws and dates would double what the write holds.
   const int total = history.TotalDraws();
-  std::vector<Draw> archive(history.Archive());
-  std::vector<CivilDate> dates;
-  dates.reserve(archive.size() + changes.size());
-  for (int index = 0; index < total; ++index) dates.push_back(history.DateOf(index));
+  std::map<int, Draw> replaced;
+  std::vector<const DrawChange*> appended;
   for (const DrawChange& change : changes) {
     if (change.archiveIndex < total) {
-      archive[static_cast<std::size_t>(change.archiveIndex)] = change.numbers;
+      replaced[change.archiveIndex] = change.numbers;
     } else {
-      archive.push_back(change.numbers);
-      dates.push_back(change.date);
+      appended.push_back(&change);
     }
   }
   Statement insert(db, kInsertDraw);
   if (!insert.Prepared()) return SqliteReason(db, insert.Code());
-  for (std::size_t index = 0; index < archive.size(); ++index) {
-    if (!IsValidDate(dates[index])) {
+  const std::size_t rows = static_cast<std::size_t>(total) + appended.size();
+  for (std::size_t index = 0; index < rows; ++index) {
+    const auto archiveIndex = static_cast<int>(index);
+    Draw numbers{};
+    CivilDate date;
+    if (archiveIndex < total) {
+      const auto found = replaced.find(archiveIndex);
+      numbers = found != replaced.end() ? found->second : history.ArchiveDraw(archiveIndex);
+      date = history.DateOf(archiveIndex);
+    } else {
+      const DrawChange& change = *appended[index - static_cast<std::size_t>(total)];
+      numbers = change.numbers;
+      date = change.date;
+    }
+    if (!IsValidDate(date)) {
       return "draw " + std::to_string(index + 1) +
              " has no date from January 1, 1901 to December 31, 9999, which the file can hold";
     }
     insert.Reset();
     insert.BindInt(1, static_cast<sqlite3_int64>(index));
-    insert.BindDraw(2, archive[index]);
-    insert.BindInt(8, DateNumber(dates[index]));
+    insert.BindDraw(2, numbers);
+    insert.BindInt(8, DateNumber(date));
     if (insert.Step() != SQLITE_DONE) return SqliteReason(db, insert.Code());
   }
   Statement log(db, kInsertChange);
