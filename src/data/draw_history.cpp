@@ -15,6 +15,32 @@ std::int32_t ScheduleDay(int archiveIndex) {
 
 }  // namespace
 
+void DayColumn::reserve(std::size_t count) {
+  offsets_.reserve(count);
+  bases_.reserve((count + kBlock - 1) / kBlock);
+}
+
+void DayColumn::push_back(std::int32_t day) {
+  const std::size_t index = offsets_.size();
+  if (index % kBlock == 0) bases_.push_back(day);
+  const std::int64_t offset = std::int64_t{day} - bases_.back();
+  if (offset >= 0 && offset < kWhole) {
+    offsets_.push_back(static_cast<std::uint16_t>(offset));
+    return;
+  }
+  offsets_.push_back(kWhole);
+  wide_.emplace_back(index, day);
+}
+
+std::int32_t DayColumn::operator[](std::size_t index) const {
+  const std::uint16_t offset = offsets_[index];
+  if (offset != kWhole) return bases_[index / kBlock] + std::int32_t{offset};
+  const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
+                                      [](const std::pair<std::size_t, std::int32_t>& entry,
+                                         std::size_t wanted) { return entry.first < wanted; });
+  return found->second;
+}
+
 DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
   DrawHistory history;
   if (block.size() < static_cast<std::size_t>(kFirstArchiveBlockRow)) return history;
@@ -22,9 +48,9 @@ DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
   history.ringCycles_ = block[0][1];
   for (int row = 1; row <= kRingSize; ++row) history.ring_[row - 1] = block[row];
   history.archive_.assign(block.begin() + kFirstArchiveBlockRow, block.end());
-  history.days_.resize(history.archive_.size());
-  for (std::size_t i = 0; i < history.days_.size(); ++i) {
-    history.days_[i] = ScheduleDay(static_cast<int>(i));
+  history.days_.reserve(history.archive_.size());
+  for (std::size_t i = 0; i < history.archive_.size(); ++i) {
+    history.days_.push_back(ScheduleDay(static_cast<int>(i)));
   }
   return history;
 }
@@ -32,9 +58,9 @@ DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
 DrawHistory DrawHistory::FromArchive(std::vector<Draw> archive) {
   DrawHistory history;
   history.archive_ = std::move(archive);
-  history.days_.resize(history.archive_.size());
-  for (std::size_t i = 0; i < history.days_.size(); ++i) {
-    history.days_[i] = ScheduleDay(static_cast<int>(i));
+  history.days_.reserve(history.archive_.size());
+  for (std::size_t i = 0; i < history.archive_.size(); ++i) {
+    history.days_.push_back(ScheduleDay(static_cast<int>(i)));
   }
   history.RebuildRing();
   return history;
@@ -70,9 +96,8 @@ CivilDate DrawHistory::NextDrawDate() const {
   if (days_.empty()) return DateFromDayNumber(ScheduleDay(0));
   const std::int64_t latest = days_.back();
   std::array<bool, 7> drawsOn{};
-  for (auto day = days_.rbegin(); day != days_.rend() && latest - *day < kNextDrawLookBackDays;
-       ++day) {
-    drawsOn[static_cast<std::size_t>(WeekdayOf(DateFromDayNumber(*day)))] = true;
+  for (std::size_t i = days_.size(); i > 0 && latest - days_[i - 1] < kNextDrawLookBackDays; --i) {
+    drawsOn[static_cast<std::size_t>(WeekdayOf(DateFromDayNumber(days_[i - 1])))] = true;
   }
   // The latest draw's own weekday is always among them, so a week ahead is the furthest.
   std::int64_t next = latest + 1;
@@ -127,11 +152,11 @@ std::string DrawHistory::InvariantViolation() const {
              std::to_string(n);
     }
   }
-  const auto notRising = std::adjacent_find(days_.begin(), days_.end(),
-                                            [](std::int32_t a, std::int32_t b) { return a >= b; });
-  if (notRising != days_.end()) {
-    const auto draw = static_cast<int>(notRising - days_.begin()) + 2;
-    return "draw " + std::to_string(draw) + " is not dated after the draw before it";
+  for (std::size_t i = 1; i < days_.size(); ++i) {
+    if (days_[i - 1] >= days_[i]) {
+      const auto draw = static_cast<int>(i) + 1;
+      return "draw " + std::to_string(draw) + " is not dated after the draw before it";
+    }
   }
   return {};
 }

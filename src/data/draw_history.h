@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/civil_date.h"
@@ -45,6 +46,27 @@ struct DatedDraw {
 
 // Draws held in the latest this many days decide the weekdays of the next draw.
 constexpr int kNextDrawLookBackDays = 56;
+
+// Day numbers (see DayNumber) in about two bytes each, in the order they were added: each block
+// of 256 keeps the day of its first, and each day its distance from it. A day 65 535 days or
+// more after its block's first, or before it, is kept whole in a table of its own, found by a
+// binary search; histories of real draws, a few days apart, never reach it.
+class DayColumn {
+ public:
+  std::size_t size() const { return offsets_.size(); }
+  bool empty() const { return offsets_.empty(); }
+  void reserve(std::size_t count);
+  void push_back(std::int32_t day);
+  std::int32_t operator[](std::size_t index) const;
+  std::int32_t back() const { return (*this)[size() - 1]; }
+
+ private:
+  static constexpr std::size_t kBlock = 256;
+  static constexpr std::uint16_t kWhole = 0xFFFF;  // the day is in wide_
+  std::vector<std::int32_t> bases_;
+  std::vector<std::uint16_t> offsets_;
+  std::vector<std::pair<std::size_t, std::int32_t>> wide_;  // index and day, indexes rising
+};
 
 class DrawHistory {
  public:
@@ -102,9 +124,9 @@ class DrawHistory {
   int ringCycles_ = 0;
   std::vector<Draw> ring_ = std::vector<Draw>(kRingSize);
   std::vector<Draw> archive_;
-  // Day numbers (see DayNumber) parallel to the archive: four bytes a draw, a third of a
-  // CivilDate, which counts for histories of a million draws.
-  std::vector<std::int32_t> days_;
+  // Day numbers parallel to the archive, about two bytes a draw, which counts for histories
+  // of a million draws.
+  DayColumn days_;
 };
 
 }  // namespace lotto

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/builtin_history.h"
@@ -138,6 +139,41 @@ TEST(DrawHistoryDates, DatesThatDoNotRiseAreReported) {
     dates[static_cast<std::size_t>(row.changed)] =
         AddDays(dates[static_cast<std::size_t>(row.changed - 1)], -row.daysBack);
     EXPECT_EQ(DatedHistory(dates).InvariantViolation(), row.error);
+  }
+}
+
+TEST(DrawHistoryDates, EveryDateIsKeptWhateverTheDistanceFromTheDrawsAroundIt) {
+  struct Row {
+    std::string name;
+    std::vector<std::pair<int, int>> jumps;  // draw index and days from the draw before it
+  };
+  const Row rows[] = {
+      {"three days apart throughout", {}},
+      {"the widest distance from a block's first draw kept small, then one beyond", {{1, 65531}}},
+      {"years apart at the end and the start of a block", {{255, 40000}, {256, 40000}}},
+      {"thousands of years apart", {{300, 2'000'000}}},
+      {"before the draw before it", {{10, -20}, {256, -1000}, {257, -5}, {600, -2}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<CivilDate> dates{{1901, 1, 1}};
+    for (int i = 1; i < 700; ++i) {
+      int gap = 3;
+      for (const auto& [index, days] : row.jumps) {
+        if (index == i) gap = days;
+      }
+      dates.push_back(AddDays(dates.back(), gap));
+    }
+    const DrawHistory history = DatedHistory(dates);
+    DrawHistory rowByRow;
+    for (int i = 0; i < history.TotalDraws(); ++i) {
+      rowByRow.AppendDraw(history.ArchiveDraw(i), dates[static_cast<std::size_t>(i)]);
+    }
+    for (int i = 0; i < history.TotalDraws(); ++i) {
+      ASSERT_EQ(history.DateOf(i), dates[static_cast<std::size_t>(i)]) << "draw " << i;
+      ASSERT_EQ(rowByRow.DateOf(i), dates[static_cast<std::size_t>(i)]) << "draw " << i;
+    }
+    EXPECT_EQ(history.NextDrawDate(), rowByRow.NextDrawDate());
   }
 }
 
