@@ -3,11 +3,7 @@
 // the first format (no dates) is upgraded once, with a copy of it kept beside it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <regex>
 #include <string>
@@ -15,6 +11,7 @@
 
 #include "data/builtin_history.h"
 #include "data/history_store.h"
+#include "support/child_with_file_limit.h"
 #include "support/fixtures.h"
 #include "support/temporary_folder.h"
 
@@ -279,29 +276,13 @@ TEST(DatedStore, AnUpgradeThatCannotBeDoneLeavesTheFileAsItWas) {
   const fs::path file = folder.Path() / kHistoryFileName;
   fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", file);
   const std::string original = ReadBytes(file);
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(report[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit cap{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &cap);
+  const std::string text = InChildWithFileLimit(4096, [&] {
     StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
     DrawHistory memory = startup.history;
     const auto saved = startup.store.SaveDraw(memory, memory.TotalDraws(), kNewDraw);
-    const std::string text = std::to_string(startup.history.TotalDraws()) + "|" +
-                             startup.message.value_or("") + "|" +
-                             (saved ? "saved" : saved.Error().reason);
-    if (write(report[1], text.data(), text.size()) < 0) _exit(1);
-    _exit(0);
-  }
-  close(report[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(report[0]);
-  waitpid(child, nullptr, 0);
+    return std::to_string(startup.history.TotalDraws()) + "|" + startup.message.value_or("") + "|" +
+           (saved ? "saved" : saved.Error().reason);
+  });
   EXPECT_EQ(text.substr(0, 4), "210|") << text;  // the file's draws, not the built-in ones
   EXPECT_NE(text.find("could not be brought to this version's format"), std::string::npos) << text;
   EXPECT_NE(text.find("no copy of the file could be made"), std::string::npos) << text;

@@ -26,6 +26,7 @@
 
 #include "data/builtin_history.h"
 #include "data/two_year_window.h"
+#include "support/child_with_file_limit.h"
 #include "support/fixtures.h"
 #include "support/temporary_folder.h"
 
@@ -107,30 +108,6 @@ class LockingProcess {
   int releaseFd_ = -1;
   bool locked_ = false;
 };
-
-// Runs `body` in a child process whose files cannot grow past `limit` bytes (the way a full
-// disk refuses a write, and one that works for root too) and returns what the child reported.
-std::string InChildWithFileLimit(rlim_t limit, const std::function<std::string()>& body) {
-  int report[2];
-  if (pipe(report) != 0) return "no pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(report[0]);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit cap{limit, limit};
-    setrlimit(RLIMIT_FSIZE, &cap);
-    const std::string text = body();
-    if (write(report[1], text.data(), text.size()) < 0) _exit(1);
-    _exit(0);
-  }
-  close(report[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(report[0]);
-  waitpid(pid, nullptr, 0);
-  return text;
-}
 
 std::string OutcomeText(const StoreResult<SaveOutcome>& result) {
   if (!result) return "error: " + result.Error().reason;
