@@ -115,7 +115,7 @@ std::vector<ScreenCase> ScreenCases() {
        {id_FrequencyChart, id_DateAction},
        [](const AnalyzerState& state) {
          benchmark::DoNotOptimize(
-             ComputeChartFigures(state.history.Archive(), state.selection.SelectedDrawIndex));
+             ComputeChartFigures(state.history, state.selection.SelectedDrawIndex));
        }},
       // Beside the Frequency Chart and the plain scan, both held against it.
       {"SkippingWhole", {id_SkippingHabit, cm_PeriodLast}, SkippingFigures},

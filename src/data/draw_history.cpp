@@ -52,6 +52,7 @@ DrawHistory DrawHistory::FromBlock(std::span<const Draw> block) {
   for (std::size_t i = 0; i < history.archive_.size(); ++i) {
     history.days_.push_back(ScheduleDay(static_cast<int>(i)));
   }
+  history.counts_.Rebuild(history.archive_);
   return history;
 }
 
@@ -79,12 +80,18 @@ DrawHistory DrawHistory::FromDatedDraws(std::span<const DatedDraw> rows) {
 }
 
 void DrawHistory::RebuildRing() {
+  counts_.Rebuild(archive_);
   const int total = static_cast<int>(archive_.size());
   if (total == 0) return;
   ringPosition_ = RingRowOfDraw(total);
   ringCycles_ = (total - ringPosition_) / kRingSize;
   const int firstInRing = total > kRingSize ? total - kRingSize + 1 : 1;
   for (int n = firstInRing; n <= total; ++n) ring_[RingRowOfDraw(n) - 1] = archive_[n - 1];
+}
+
+NumberTable<int> DrawHistory::CountsThrough(int lastIndex) const {
+  const int last = std::min(lastIndex, static_cast<int>(archive_.size()) - 1);
+  return counts_.CountsThrough(archive_, std::max(last, -1));
 }
 
 CivilDate DrawHistory::DateOf(int archiveIndex) const {
@@ -125,10 +132,13 @@ void DrawHistory::AppendDraw(const Draw& draw, const CivilDate& date) {
     ++ringPosition_;
   }
   ring_[ringPosition_ - 1] = draw;
+  counts_.Appended(archive_);
 }
 
 void DrawHistory::ReplaceDraw(int archiveIndex, const Draw& draw) {
-  archive_[static_cast<std::size_t>(archiveIndex)] = draw;
+  Draw& stored = archive_[static_cast<std::size_t>(archiveIndex)];
+  counts_.Replaced(archiveIndex, stored, draw);
+  stored = draw;
   const int drawNumber = archiveIndex + 1;
   if (drawNumber > TotalDraws() - kRingSize) ring_[RingRowOfDraw(drawNumber) - 1] = draw;
 }

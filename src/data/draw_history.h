@@ -29,6 +29,8 @@
 
 #include "data/civil_date.h"
 #include "data/draw.h"
+#include "data/number_counts.h"
+#include "data/number_table.h"
 
 namespace lotto {
 
@@ -90,6 +92,10 @@ class DrawHistory {
   // Ring rows are 1 to 208.
   const Draw& RingRow(int row) const { return ring_[static_cast<std::size_t>(row - 1)]; }
 
+  // How often each number was drawn in the draws 0 to lastIndex (brought within the archive; a
+  // negative index counts nothing), walking at most one block of kCountBlock draws.
+  NumberTable<int> CountsThrough(int lastIndex) const;
+
   // The date of the draw at an archive index. An index past the latest draw gives
   // NextDrawDate(), a negative one the first draw's date.
   CivilDate DateOf(int archiveIndex) const;
@@ -127,6 +133,8 @@ class DrawHistory {
   // Day numbers parallel to the archive, about two bytes a draw, which counts for histories
   // of a million draws.
   DayColumn days_;
+  // Counts at the end of every block of the archive, kept in step with every change to it.
+  NumberCountIndex counts_;
 };
 
 }  // namespace lotto

@@ -94,7 +94,7 @@ CsvTable SkippingTable(const DrawHistory& history, int number, int period) {
 }
 
 CsvTable ChartTable(const DrawHistory& history, int toIndex) {
-  const ChartFigures figures = ComputeChartFigures(history.Archive(), toIndex);
+  const ChartFigures figures = ComputeChartFigures(history, toIndex);
   return CountsAgainstChance(figures.Counts, toIndex + 1);
 }
 

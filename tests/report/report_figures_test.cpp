@@ -184,7 +184,7 @@ TEST(ReportSkipping, BuiltInHistoryIsTheTablesCount) {
 TEST(ReportChart, CountsToTheChosenDraw) {
   const auto whole = Table({"chart"});
   ASSERT_EQ(whole.size(), 50u);
-  const ChartFigures figures = ComputeChartFigures(BuiltinHistory().Archive(), 1016);
+  const ChartFigures figures = ComputeChartFigures(BuiltinHistory(), 1016);
   int lowest = 1000, highest = 0, total = 0;
   for (int n = 1; n <= 49; ++n) {
     const int count = std::stoi(whole[n][1]);

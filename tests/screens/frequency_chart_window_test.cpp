@@ -43,7 +43,7 @@ TEST(FrequencyChartFigures, ExtremesScaleAndStep) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const ChartFigures figures = ComputeChartFigures(row.history.Archive(), row.index);
+    const ChartFigures figures = ComputeChartFigures(row.history, row.index);
     EXPECT_EQ(figures.Max, row.max);
     EXPECT_EQ(figures.Min, row.min);
     EXPECT_DOUBLE_EQ(figures.Scale, row.scale);
@@ -55,7 +55,7 @@ TEST(FrequencyChartFigures, ExtremesScaleAndStep) {
 }
 
 TEST(FrequencyChartFigures, TicksOfTheWholeHistory) {
-  const ChartFigures figures = ComputeChartFigures(BuiltinHistory().Archive(), 1016);
+  const ChartFigures figures = ComputeChartFigures(BuiltinHistory(), 1016);
   std::vector<int> expected;
   for (int label = 80; label <= 152; label += 4) expected.push_back(label);
   EXPECT_EQ(LabelledTicks(figures), expected);
@@ -76,7 +76,7 @@ TEST(FrequencyChartFigures, TicksOfTheWholeHistory) {
 // scales falls just below 331, so the top tick stands at 330 while the bar of 11, computed by
 // one multiplication, reaches 331.
 TEST(FrequencyChartFigures, TicksAddTheScaleOneAtATime) {
-  const ChartFigures figures = ComputeChartFigures(RepeatedHistory(kFirstSix, 208).Archive(), 10);
+  const ChartFigures figures = ComputeChartFigures(RepeatedHistory(kFirstSix, 208), 10);
   ASSERT_EQ(figures.Max, 11);
   ASSERT_EQ(figures.Min, 0);
   std::vector<int> ys;
@@ -88,10 +88,8 @@ TEST(FrequencyChartFigures, TicksAddTheScaleOneAtATime) {
 
 TEST(FrequencyChartFigures, IndexOutsideTheArchiveIsBroughtWithinIt) {
   const DrawHistory history = BuiltinHistory();
-  EXPECT_EQ(ComputeChartFigures(history.Archive(), 5000).Counts,
-            ComputeChartFigures(history.Archive(), 1016).Counts);
-  EXPECT_EQ(ComputeChartFigures(history.Archive(), -3).Counts,
-            ComputeChartFigures(history.Archive(), 0).Counts);
+  EXPECT_EQ(ComputeChartFigures(history, 5000).Counts, ComputeChartFigures(history, 1016).Counts);
+  EXPECT_EQ(ComputeChartFigures(history, -3).Counts, ComputeChartFigures(history, 0).Counts);
 }
 
 std::vector<DrawOp> BarsOf(const RecordingCanvas& picture) {

@@ -26,7 +26,7 @@ TEST(FrequencyChartWindow, OnQtWidgets) {
   EXPECT_EQ(PixelAt(chart, 300, 357), kDarkGreen);
   EXPECT_EQ(PixelAt(chart, 40, 200), kDarkGreen);
   // The tallest bar reaches y = 24; every number's bar touches the baseline.
-  const ChartFigures figures = ComputeChartFigures(BuiltinHistory().Archive(), 1016);
+  const ChartFigures figures = ComputeChartFigures(BuiltinHistory(), 1016);
   const int tallest = static_cast<int>(
       std::max_element(figures.Counts.begin(), figures.Counts.end()) - figures.Counts.begin() + 1);
   EXPECT_EQ(PixelAt(chart, 12 * tallest + 39, 25), kPurple);

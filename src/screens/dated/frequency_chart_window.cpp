@@ -80,14 +80,9 @@ std::vector<ScaleMark> ChartTicks(int min, double scale, int step, int labelBase
   return ticks;
 }
 
-ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex) {
+ChartFigures ComputeChartFigures(const DrawHistory& history, int lastIndex) {
   ChartFigures figures;
-  const int last = std::min(std::max(lastIndex, 0), static_cast<int>(archive.size()) - 1);
-  for (int i = 0; i <= last; ++i) {
-    for (auto number : archive[static_cast<std::size_t>(i)]) {
-      if (IsLotteryNumber(number)) ++figures.Counts[number];
-    }
-  }
+  figures.Counts = history.CountsThrough(std::max(lastIndex, 0));
   figures.Max = std::max(1, *std::max_element(figures.Counts.begin(), figures.Counts.end()));
   figures.Min = *std::min_element(figures.Counts.begin(), figures.Counts.end());
   const int span = figures.Max > figures.Min ? figures.Max - figures.Min : 1;
@@ -133,8 +128,7 @@ TFrequencyChartWindow::TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& own
 }
 
 void TFrequencyChartWindow::Paint(Canvas& canvas) {
-  const ChartFigures figures =
-      ComputeChartFigures(State().history.Archive(), Selection().SelectedDrawIndex);
+  const ChartFigures figures = ComputeChartFigures(State().history, Selection().SelectedDrawIndex);
   canvas.SetTextBackground(kLightGrey);
   DrawFilledScreenFrame(canvas, kRed);
   DrawLine(canvas, 38, 357, 630, 357, PenStyle::Solid, 3, kAxisColour);

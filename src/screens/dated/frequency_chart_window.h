@@ -4,7 +4,8 @@
 // baseline is the smallest count and the span from it to the largest fills 331 pixels at a
 // fractional scale; the ticks of the count axis are placed by adding the scale up one tick at a
 // time, while a bar's height is the scale times its count above the baseline, so the two may
-// differ by a pixel. Computed afresh from the archive on every paint.
+// differ by a pixel. Computed afresh on every paint, from the counts the history keeps at the end
+// of each block of draws, so that a paint walks at most one block whatever the history's length.
 
 #include <array>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/main_window.h"
 #include "data/civil_date.h"
 #include "data/draw.h"
+#include "data/draw_history.h"
 #include "data/number_table.h"
 #include "screens/recent/frequency_window.h"
 
@@ -38,9 +40,9 @@ struct ChartFigures {
 // A tick is labelled when its count less labelBase is a multiple of step.
 std::vector<ScaleMark> ChartTicks(int min, double scale, int step, int labelBase = 0);
 
-// Counts of the archive draws 0 to lastIndex (brought within the archive), their extremes, scale,
+// Counts of the history's draws 0 to lastIndex (brought within the archive), their extremes, scale,
 // step and ticks. When every count is the same the span is taken as 1.
-ChartFigures ComputeChartFigures(const std::vector<Draw>& archive, int lastIndex);
+ChartFigures ComputeChartFigures(const DrawHistory& history, int lastIndex);
 
 // The count axis's label of a count, four characters wide, and the caption above the chart,
 // which names LabelBase when the labels count from it.
