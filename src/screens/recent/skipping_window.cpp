@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "data/draw_calendar.h"
+#include "data/draw_scan.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
@@ -155,12 +156,11 @@ SkippingCounts CountGaps(std::span<const Draw> archive, int testedNumber, int pe
       break;
     }
   }
-  for (int i = firstCounted; i <= lastIndex; ++i) {
-    // Once per draw, so a damaged draw holding the number twice cannot make a negative gap.
-    if (!holds(i)) continue;
+  // Once per draw, so a damaged draw holding the number twice cannot make a negative gap.
+  ForEachDrawHolding(archive, firstCounted, lastIndex, testedNumber, [&](int i) {
     CountGap(counts, i - afterPrevious);
     afterPrevious = i + 1;
-  }
+  });
   if (afterPrevious <= lastIndex) CountGap(counts, lastIndex + 1 - afterPrevious);
   return counts;
 }
