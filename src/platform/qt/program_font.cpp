@@ -8,7 +8,15 @@ namespace {
 
 constexpr int kPixelSize = 12;
 
+// The condensed faces share the family name "DejaVu Sans"; the style picks the face.
+constexpr QLatin1String kFamily("DejaVu Sans");
+constexpr QLatin1String kStyle("Condensed Bold");
+
 QString LoadFamily() {
+  // Where the system has the face, the font system takes it from there even with the built-in
+  // copy added, so the copy is added only where it is missing: adding it has the font system
+  // read the whole face, a millisecond and more of every start and a megabyte of memory.
+  if (QFontDatabase::styles(kFamily).contains(kStyle)) return QString(kFamily);
   const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kEmbeddedFontFile));
   if (id >= 0) {
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
@@ -16,7 +24,7 @@ QString LoadFamily() {
   }
   // Not reached with the font built in; the family of the same name, else any condensed bold
   // sans serif, keeps the program running.
-  return QStringLiteral("DejaVu Sans Condensed");
+  return QString(kFamily);
 }
 
 }  // namespace
@@ -26,8 +34,7 @@ QFont ProgramFont() {
   QFont font(family);
   font.setPixelSize(kPixelSize);
   font.setBold(true);
-  // The condensed faces share the family name "DejaVu Sans"; the style picks the face.
-  font.setStyleName(QStringLiteral("Condensed Bold"));
+  font.setStyleName(QString(kStyle));
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;

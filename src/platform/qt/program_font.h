@@ -2,7 +2,8 @@
 // The one font of the program's pictures and dialogs. Layouts place texts at fixed points and
 // never measure them, so the font decides whether a field fits: DejaVu Sans Condensed Bold at
 // 12 pixels fits every field. The font file is built into the program (from Debian's
-// fonts-dejavu-extra), so the screens look the same whatever fonts the machine has.
+// fonts-dejavu-extra) and used where the machine lacks the face, so the screens look the same
+// on a machine without it; where the machine has it, its own copy is used.
 
 #include <QFont>
 #include <QString>
