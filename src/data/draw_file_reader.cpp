@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <span>
 
 namespace lotto {
@@ -411,6 +412,50 @@ std::string PlainDateText(const CivilDate& date) {
          std::to_string(date.year);
 }
 
+DrawFileRow DrawFileRows::operator[](std::size_t index) const {
+  const std::size_t place = reversed_ ? size() - 1 - index : index;
+  return DrawFileRow{days_[index], LineAt(place), numbers_[index]};
+}
+
+std::int32_t DrawFileRows::LineAt(std::size_t place) const {
+  const auto at = static_cast<std::int32_t>(place);
+  // The last shift at or before the place; the first row's place, 0, always has one.
+  const auto after = std::upper_bound(
+      lineShifts_.begin(), lineShifts_.end(), at,
+      [](std::int32_t wanted, const LineShift& shift) { return wanted < shift.firstPlace; });
+  return at + std::prev(after)->offset;
+}
+
+void DrawFileRows::push_back(const DrawFileRow& row) {
+  const auto place = static_cast<std::int32_t>(size());
+  const std::int32_t offset = row.line - place;
+  if (lineShifts_.empty() || lineShifts_.back().offset != offset) {
+    lineShifts_.push_back(LineShift{place, offset});
+  }
+  numbers_.push_back(row.numbers);
+  days_.push_back(row.day);
+}
+
+void DrawFileRows::Reverse() {
+  std::reverse(numbers_.begin(), numbers_.end());
+  std::reverse(days_.begin(), days_.end());
+  reversed_ = !reversed_;
+}
+
+DrawFileRows::Columns DrawFileRows::TakeColumns() {
+  Columns columns{std::move(numbers_), std::move(days_)};
+  *this = DrawFileRows();
+  return columns;
+}
+
+bool operator==(const DrawFileRows& a, const DrawFileRows& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 DrawFileReader::DrawFileReader(DrawFileOptions options) : options_(options) {
   fieldText_.reserve(kMaxDrawLineBytes);
   fields_.reserve(kMaxDrawFields);
@@ -472,9 +517,7 @@ DrawFileResult DrawFileReader::Finish() {
         layout_ ? lineNumber_ + 1 : 1,
         layout_ ? "the file holds no draws after its header" : "the file holds no draws"};
   }
-  if (file_.newestFirst) {
-    std::reverse(file_.rows.begin(), file_.rows.end());
-  }
+  if (file_.newestFirst) file_.rows.Reverse();
   return std::move(file_);
 }
 
@@ -708,9 +751,9 @@ bool DrawFileReader::ReadRow() {
     }
     draw.numbers[j] = static_cast<std::uint8_t>(*number);
   }
-  std::vector<DrawFileRow>& rows = file_.rows;
+  DrawFileRows& rows = file_.rows;
   if (!rows.empty()) {
-    const DrawFileRow& last = rows.back();
+    const DrawFileRow last = rows.back();
     const DatedDraw previous = last.Dated();
     if (draw.date == previous.date) {
       return Fail(lineNumber_, "the date " + PlainDateText(draw.date) + " is the date of line " +
@@ -754,11 +797,8 @@ DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options) {
 }
 
 DrawHistory TakeHistory(DrawFile& file) {
-  DrawHistory history;
-  history.Reserve(static_cast<int>(file.rows.size()));
-  for (const DrawFileRow& row : file.rows) history.AppendDraw(row.numbers, row.Date());
-  std::vector<DrawFileRow>().swap(file.rows);
-  return history;
+  DrawFileRows::Columns columns = file.rows.TakeColumns();
+  return DrawHistory::FromDatedArchive(std::move(columns.numbers), columns.days);
 }
 
 std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {

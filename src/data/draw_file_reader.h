@@ -50,8 +50,7 @@ struct DrawFileError {
   bool needsDateOrder = false;
 };
 
-// A draw as the file gives it, kept small (16 bytes) so that a million of them stay near the
-// size of the history made from them.
+// A draw as the file gives it: what DrawFileRows hands out, one row at a time.
 struct DrawFileRow {
   std::int32_t day = 0;   // the date as its DayNumber
   std::int32_t line = 0;  // its line in the file, 1 = the first line
@@ -62,9 +61,50 @@ struct DrawFileRow {
   friend bool operator==(const DrawFileRow&, const DrawFileRow&) = default;
 };
 
+// The rows of a file as two columns, the numbers (six bytes a draw, the size of the history's
+// archive, which takes them over whole) and the days (four bytes), so that a million of them
+// stay near the size of the history made from them. A row's line is not kept with it: it is the
+// row's place in the reading plus an offset that changes only after lines that are not rows (a
+// header, blank lines), and only the places where it changes are kept.
+class DrawFileRows {
+ public:
+  std::size_t size() const { return numbers_.size(); }
+  bool empty() const { return numbers_.empty(); }
+  DrawFileRow operator[](std::size_t index) const;
+  DrawFileRow front() const { return (*this)[0]; }
+  DrawFileRow back() const { return (*this)[size() - 1]; }
+
+  // The next row in the file's order; its line is after the line of the row before.
+  void push_back(const DrawFileRow& row);
+  // The rows in the other order, the lines going with them.
+  void Reverse();
+
+  struct Columns {
+    std::vector<Draw> numbers;
+    std::vector<std::int32_t> days;
+  };
+  // Both columns, moved out in the order of the rows: the rows are empty afterwards.
+  Columns TakeColumns();
+
+  friend bool operator==(const DrawFileRows& a, const DrawFileRows& b);
+
+ private:
+  // From the row at this place in the file's order on, line = place + offset.
+  struct LineShift {
+    std::int32_t firstPlace = 0;
+    std::int32_t offset = 0;
+  };
+  std::int32_t LineAt(std::size_t place) const;
+
+  std::vector<Draw> numbers_;
+  std::vector<std::int32_t> days_;
+  std::vector<LineShift> lineShifts_;  // places rising
+  bool reversed_ = false;              // index i is place size() - 1 - i
+};
+
 struct DrawFile {
-  std::vector<DrawFileRow> rows;  // oldest first, whatever the file's order
-  bool newestFirst = false;       // the file listed its rows newest first
+  DrawFileRows rows;         // oldest first, whatever the file's order
+  bool newestFirst = false;  // the file listed its rows newest first
   bool hasHeader = false;
   char separator = ',';
   // The columns that are not the date or one of the six numbers, as the header names them
@@ -127,8 +167,8 @@ DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {})
 // From a stream, in pieces; a failure to read is an error without a line.
 DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
 
-// The history of the file's draws. The rows are let go as it is made, so that the two are not
-// held whole together.
+// The history of the file's draws. It takes over the rows' numbers column as its archive, and the
+// days are let go once its own dates are made, so that the two are not held whole together.
 DrawHistory TakeHistory(DrawFile& file);
 
 // A new history needs the draws of two years: the latest 208 are the window every recent

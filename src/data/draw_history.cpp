@@ -79,6 +79,16 @@ DrawHistory DrawHistory::FromDatedDraws(std::span<const DatedDraw> rows) {
   return history;
 }
 
+DrawHistory DrawHistory::FromDatedArchive(std::vector<Draw> archive,
+                                          std::span<const std::int32_t> days) {
+  DrawHistory history;
+  history.archive_ = std::move(archive);
+  history.days_.reserve(days.size());
+  for (const std::int32_t day : days) history.days_.push_back(day);
+  history.RebuildRing();
+  return history;
+}
+
 void DrawHistory::RebuildRing() {
   counts_.Rebuild(archive_);
   const int total = static_cast<int>(archive_.size());

@@ -15,6 +15,7 @@
 // Construction and growth:
 //   DrawHistory::FromArchive(draws)           draws with the schedule's dates (index by index)
 //   DrawHistory::FromDatedDraws(rows)         draws each with its own date, oldest first
+//   DrawHistory::FromDatedArchive(draws, days) the same, the draws taken over without a copy
 //   history.AppendDraw(draw)                  a new latest draw on NextDrawDate()
 //   history.AppendDraw(draw, date)            a new latest draw on a date of its own
 // Nothing here refuses a date: a caller that takes dates from outside checks them first (dates
@@ -82,6 +83,10 @@ class DrawHistory {
   static DrawHistory FromArchive(std::vector<Draw> archive);
   // Builds the history of rows oldest first, each draw keeping its own date.
   static DrawHistory FromDatedDraws(std::span<const DatedDraw> rows);
+  // The same from the draws, oldest first, and their days (DayNumber) index by index: the draws
+  // become the archive as they are, so that a long history read from a file is not held twice.
+  static DrawHistory FromDatedArchive(std::vector<Draw> archive,
+                                      std::span<const std::int32_t> days);
 
   int RingPosition() const { return ringPosition_; }
   int RingCycles() const { return ringCycles_; }

@@ -192,7 +192,7 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
   for (std::size_t i = plan.firstAdded; i < file.rows.size(); ++i) {
     added.push_back(file.rows[i].Dated());
   }
-  std::vector<DrawFileRow>().swap(file.rows);
+  file.rows = DrawFileRows();
   HistoryStore& store = *loaded.store;
   if (added.empty()) {
     environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))

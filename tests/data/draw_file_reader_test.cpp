@@ -197,6 +197,9 @@ std::vector<BadFile> BadFiles() {
        {DateOrder::DayFirst}},
       {"the same date twice", header + good + "1997-03-01,1,2,3,4,5,6\n", 3,
        "is the date of line 2 too"},
+      {"the same date twice across skipped lines",
+       header + "\n" + good + "\n\n,,,,,,\n1997-03-01,1,2,3,4,5,6\n", 7,
+       "is the date of line 3 too"},
       {"dates out of order", header + good + "1997-03-05,1,2,3,4,5,6\n1997-03-04,1,2,3,4,5,6\n", 4,
        "March 4, 1997 is before March 5, 1997 of line 3; the rows must run oldest first"},
       {"newest first, then out of order",
@@ -272,6 +275,68 @@ TEST(DrawFileReader, HistoriesFromTheFiftiesToFourHundredYearsAheadAndNewestFirs
   const DrawFile last = Read("\"Friday December 31, 9999\",1,2,3,4,5,6\n");
   ASSERT_EQ(last.rows.size(), 1u);
   EXPECT_EQ(last.rows[0].Date(), kLatestDate);
+}
+
+// A row's line is not kept with it but worked out from the lines skipped before it: a header,
+// blank and empty rows anywhere, and the rows turned oldest first, still give each row its own.
+TEST(DrawFileReader, EveryRowKeepsItsLineAcrossSkippedLinesAndNewestFirst) {
+  const Draw march1{1, 2, 3, 4, 5, 6}, march5{7, 8, 9, 10, 11, 12}, march8{13, 14, 15, 16, 17, 18},
+      march12{19, 20, 21, 22, 23, 24};
+  auto row = [](CivilDate date, int line, const Draw& numbers) {
+    return DrawFileRow{static_cast<std::int32_t>(DayNumber(date)), line, numbers};
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<DrawFileRow> rows;  // oldest first
+  };
+  const Case cases[] = {
+      {"oldest first",
+       "\nDate,N1,N2,N3,N4,N5,N6\n1997-03-01,1,2,3,4,5,6\n\n\n1997-03-05,7,8,9,10,11,12\n"
+       "1997-03-08,13,14,15,16,17,18\n,,,,,,\n1997-03-12,19,20,21,22,23,24\n\n",
+       {row({1997, 3, 1}, 3, march1), row({1997, 3, 5}, 6, march5), row({1997, 3, 8}, 7, march8),
+        row({1997, 3, 12}, 9, march12)}},
+      {"newest first",
+       "Date,N1,N2,N3,N4,N5,N6\n\n1997-03-12,19,20,21,22,23,24\n1997-03-08,13,14,15,16,17,18\n"
+       "\n,,,,,,\n\n1997-03-05,7,8,9,10,11,12\n\n1997-03-01,1,2,3,4,5,6\n",
+       {row({1997, 3, 1}, 10, march1), row({1997, 3, 5}, 8, march5), row({1997, 3, 8}, 4, march8),
+        row({1997, 3, 12}, 3, march12)}},
+      {"newest first without a header or a skipped line",
+       "1997-03-12,19,20,21,22,23,24\n1997-03-08,13,14,15,16,17,18\n1997-03-05,7,8,9,10,11,12\n",
+       {row({1997, 3, 5}, 3, march5), row({1997, 3, 8}, 2, march8),
+        row({1997, 3, 12}, 1, march12)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawFile file = Read(c.text);
+    ASSERT_EQ(file.rows.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(file.rows[i], c.rows[i]) << i;
+    EXPECT_EQ(file.rows.front(), c.rows.front());
+    EXPECT_EQ(file.rows.back(), c.rows.back());
+  }
+}
+
+// The history made from the rows takes their numbers over without a copy: it must be the one
+// made draw by draw from the same rows, dates, numbers and ring alike, in either order of the
+// file, and the rows are gone afterwards.
+TEST(DrawFileReader, TheHistoryOfAFileIsItsRowsDrawByDraw) {
+  for (const bool newestFirst : {false, true}) {
+    SCOPED_TRACE(newestFirst ? "newest first" : "oldest first");
+    DrawFile file = Read(WeeklyDraws({1990, 1, 6}, 300, newestFirst));
+    std::vector<DatedDraw> rows;
+    for (std::size_t i = 0; i < file.rows.size(); ++i) rows.push_back(file.rows[i].Dated());
+    const DrawHistory expected = DrawHistory::FromDatedDraws(rows);
+    const DrawHistory history = TakeHistory(file);
+    EXPECT_TRUE(file.rows.empty());
+    EXPECT_EQ(history.InvariantViolation(), "");
+    ASSERT_EQ(history.TotalDraws(), 300);
+    EXPECT_EQ(history.Archive(), expected.Archive());
+    EXPECT_EQ(history.RingPosition(), expected.RingPosition());
+    EXPECT_EQ(history.RingCycles(), expected.RingCycles());
+    for (int r = 1; r <= kRingSize; ++r) EXPECT_EQ(history.RingRow(r), expected.RingRow(r)) << r;
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(history.DateOf(i), AddDays({1990, 1, 6}, 7 * i)) << i;
+    EXPECT_EQ(history.NextDrawDate(), expected.NextDrawDate());
+  }
 }
 
 TEST(DrawFileReader, ANewHistoryNeedsTwoYearsOfDraws) {

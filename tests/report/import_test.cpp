@@ -183,6 +183,10 @@ std::vector<BadFile> BadFiles() {
       {"a stored draw with other numbers", header + "1997-03-01,3,11,19,27,35,44\n", 2,
        "the draw of Saturday March  1, 1997 (index 1017) is stored as 3 11 19 27 35 43, the file "
        "has 3 11 19 27 35 44"},
+      {"a stored draw with other numbers, newest first below blank lines",
+       header + "\n1997-03-08,5,6,7,18,29,40\n\n\n1997-03-05,2,8,14,30,41,49\n\n"
+                "1997-03-01,3,11,19,27,35,44\n",
+       8, "the draw of Saturday March  1, 1997 (index 1017) is stored as"},
       {"a day without a stored draw", header + "1997-02-27,3,11,19,27,35,43\n", 2,
        "the history has no draw on Thursday February 27, 1997"},
       {"a new draw on the day of the latest", header + "1997-03-01,1,2,3,4,5,6\n", 2,
