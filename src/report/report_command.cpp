@@ -135,6 +135,10 @@ std::string DateSpan(const std::vector<DatedDraw>& draws) {
 // import --new: the file alone becomes the saved history, and the one in place is kept aside.
 int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& options,
                   ReportHistory& loaded) {
+  // The draws in place are not used again: the store keeps the file aside without them. They
+  // are let go before the file is read, so that a long saved history is not held beside the
+  // file's rows and the history made from them.
+  loaded.history = DrawHistory();
   auto read = ReadImportFile(options);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
   auto& file = std::get<DrawFile>(read);
