@@ -24,8 +24,8 @@ void DayColumn::push_back(std::int32_t day) {
   const std::size_t index = offsets_.size();
   if (index % kBlock == 0) bases_.push_back(day);
   const std::int64_t offset = std::int64_t{day} - bases_.back();
-  if (offset >= 0 && offset < kWhole) {
-    offsets_.push_back(static_cast<std::uint16_t>(offset));
+  if (offset >= 0 && offset <= kWidestOffset) {
+    offsets_.push_back(static_cast<std::uint8_t>(offset));
     return;
   }
   offsets_.push_back(kWhole);

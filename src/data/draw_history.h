@@ -50,10 +50,11 @@ struct DatedDraw {
 // Draws held in the latest this many days decide the weekdays of the next draw.
 constexpr int kNextDrawLookBackDays = 56;
 
-// Day numbers (see DayNumber) in about two bytes each, in the order they were added: each block
-// of 256 keeps the day of its first, and each day its distance from it. A day 65 535 days or
-// more after its block's first, or before it, is kept whole in a table of its own, found by a
-// binary search; histories of real draws, a few days apart, never reach it.
+// Day numbers (see DayNumber) in little more than a byte each, in the order they were added:
+// each block of 32 keeps the day of its first, and each day its distance from it in one byte.
+// A day more than 254 days after its block's first, or before it, is kept whole in a table of
+// its own, found by a binary search; a game drawing at least once a week never reaches it (32
+// weekly draws span 217 days).
 class DayColumn {
  public:
   std::size_t size() const { return offsets_.size(); }
@@ -63,11 +64,14 @@ class DayColumn {
   std::int32_t operator[](std::size_t index) const;
   std::int32_t back() const { return (*this)[size() - 1]; }
 
+  static constexpr std::size_t kBlock = 32;
+  // The widest distance from a block's first day kept in a byte.
+  static constexpr int kWidestOffset = 254;
+
  private:
-  static constexpr std::size_t kBlock = 256;
-  static constexpr std::uint16_t kWhole = 0xFFFF;  // the day is in wide_
+  static constexpr std::uint8_t kWhole = 0xFF;  // the day is in wide_
   std::vector<std::int32_t> bases_;
-  std::vector<std::uint16_t> offsets_;
+  std::vector<std::uint8_t> offsets_;
   std::vector<std::pair<std::size_t, std::int32_t>> wide_;  // index and day, indexes rising
 };
 
@@ -135,8 +139,8 @@ class DrawHistory {
   int ringCycles_ = 0;
   std::vector<Draw> ring_ = std::vector<Draw>(kRingSize);
   std::vector<Draw> archive_;
-  // Day numbers parallel to the archive, about two bytes a draw, which counts for histories
-  // of a million draws.
+  // Day numbers parallel to the archive, little more than a byte a draw, which counts for
+  // histories of a million draws.
   DayColumn days_;
   // Counts at the end of every block of the archive, kept in step with every change to it.
   NumberCountIndex counts_;

@@ -147,12 +147,20 @@ TEST(DrawHistoryDates, EveryDateIsKeptWhateverTheDistanceFromTheDrawsAroundIt) {
     std::string name;
     std::vector<std::pair<int, int>> jumps;  // draw index and days from the draw before it
   };
+  constexpr int kBlock = static_cast<int>(DayColumn::kBlock);
+  // Three days after a jump to three days short of the widest distance kept small, the next
+  // draw lies one beyond it.
+  constexpr int kToTheWidest = DayColumn::kWidestOffset - 3;
   const Row rows[] = {
       {"three days apart throughout", {}},
-      {"the widest distance from a block's first draw kept small, then one beyond", {{1, 65531}}},
-      {"years apart at the end and the start of a block", {{255, 40000}, {256, 40000}}},
+      {"the widest distance from a block's first draw kept small, then one beyond",
+       {{1, kToTheWidest}}},
+      {"the first distance from a block's first draw not kept small",
+       {{1, DayColumn::kWidestOffset + 1}}},
+      {"years apart at the end and the start of a block", {{kBlock - 1, 40000}, {kBlock, 40000}}},
       {"thousands of years apart", {{300, 2'000'000}}},
-      {"before the draw before it", {{10, -20}, {256, -1000}, {257, -5}, {600, -2}}},
+      {"weeks apart", {{40, 7}, {41, 14}, {42, 7}, {43, 28}, {44, 7}}},
+      {"before the draw before it", {{10, -20}, {kBlock, -1000}, {kBlock + 1, -5}, {600, -2}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
