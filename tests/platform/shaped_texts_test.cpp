@@ -106,6 +106,66 @@ TEST(ShapedTexts, CanvasTextsLookAsQtDrawsThemFreshAndFromTheStore) {
   }
 }
 
+// A text drawn again comes from the box kept for its colours: the box keeps to the canvas's clip
+// and to the colours it was drawn in, at whole-number ratios where boxes are kept and at 1.5
+// where they are not.
+TEST(ShapedTexts, TextsDrawnAgainKeepToTheClipAndToTheirColours) {
+  struct Style {
+    Colour text, background;
+  };
+  const Style styles[] = {{kDarkBlue, kLightGrey}, {kYellow, kBlue}, {kDarkBlue, kWhite}};
+  // Through the middle of "Reg.Factor=" and the top half of "  3 ".
+  const QRegion clip = QRegion(10, 0, 30, 20) + QRegion(60, 0, 40, 9);
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    ShapedTexts shared;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Style& style : styles) {
+        SCOPED_TRACE("ratio " + std::to_string(ratio) + ", pass " + std::to_string(pass));
+        QImage expected = Paper(120, 20, ratio);
+        {
+          QPainter painter(&expected);
+          painter.setClipRegion(clip);
+          const QFont font = ProgramFont();
+          painter.setFont(font);
+          const QFontMetrics metrics(font);
+          for (const auto& [x, text] : {std::pair{4, "Reg.Factor="}, std::pair{64, "  3 "}}) {
+            const QString string = QString::fromLatin1(text);
+            painter.fillRect(
+                QRect(x, 3, metrics.horizontalAdvance(string), metrics.height()),
+                QColor(style.background.red, style.background.green, style.background.blue));
+            painter.setPen(QColor(style.text.red, style.text.green, style.text.blue));
+            painter.drawText(QPoint(x, 3 + metrics.ascent()), string);
+          }
+        }
+        QImage drawn = Paper(120, 20, ratio);
+        {
+          QtCanvas canvas(drawn, clip, &shared);
+          canvas.SetTextBackground(style.background);
+          canvas.SetTextColour(style.text);
+          canvas.Text(4, 3, "Reg.Factor=");
+          canvas.Text(64, 3, "  3 ");
+        }
+        EXPECT_EQ(drawn, expected);
+      }
+    }
+  }
+}
+
+TEST(ShapedTexts, KeptBoxesAreLetGoPastTheirLimit) {
+  ShapedTexts texts;
+  const ShapedTexts::BoxStyle style{kDarkBlue, kLightGrey, QImage::Format_RGB32, 2};
+  int kept = 0;
+  for (int i = 1000; texts.BoxBytes() <= ShapedTexts::kBoxBytesLimit; ++i) {
+    ASSERT_NE(texts.BoxOf(texts.Of(std::to_string(i)), style), nullptr);
+    ++kept;
+  }
+  EXPECT_GT(kept, 100);
+  ShapedTexts::Shaped& again = texts.Of("1000");
+  EXPECT_EQ(texts.BoxBytes(), 0u);
+  EXPECT_TRUE(again.boxes.empty());
+  EXPECT_NE(texts.BoxOf(again, style), nullptr);
+}
+
 // Logical pixels set by one line.
 using PixelSet = std::set<std::pair<int, int>>;
 

@@ -82,8 +82,30 @@ bool QtCanvas::FillDirectly(Colour colour) {
   return true;
 }
 
+void QtCanvas::CopyDirectly(const QImage& pixels, int deviceX, int deviceY) {
+  const QRect placed(deviceX, deviceY, pixels.width(), pixels.height());
+  for (const QRect& clip : deviceClip_) {
+    const QRect area = placed & clip;
+    if (area.isEmpty()) continue;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* from = reinterpret_cast<const quint32*>(pixels.constScanLine(y - deviceY)) +
+                         (area.left() - deviceX);
+      auto* to = reinterpret_cast<quint32*>(bits_ + y * bytesPerLine_) + area.left();
+      std::copy_n(from, area.width(), to);
+    }
+  }
+}
+
 void QtCanvas::Text(int x, int y, std::string_view chars) {
-  const ShapedTexts::Shaped& shaped = texts_.Of(chars);
+  ShapedTexts::Shaped& shaped = texts_.Of(chars);
+  if (bits_ != nullptr) {
+    const ShapedTexts::BoxStyle style{textColour_, textBackground_, image_.format(), scale_};
+    if (const QImage* box = texts_.BoxOf(shaped, style)) {
+      FlushFills();
+      CopyDirectly(*box, x * scale_, y * scale_);
+      return;
+    }
+  }
   Fill(QRect(x, y, shaped.width, lineHeight_), textBackground_);
   FlushFills();
   painter_.setPen(ToQColor(textColour_));

@@ -3,7 +3,9 @@
 // pixel in the window's own coordinates, so that the pixel rules hold exactly: a line leaves out
 // its end point, a rectangle leaves out its right and bottom edges, a wider pen is centred.
 // Texts use the program font with the top-left of the text at the point, on an opaque
-// background, shaped once in a ShapedTexts. Works at any device pixel ratio of the image.
+// background, shaped once in a ShapedTexts and, where the image allows direct fills, drawn once
+// there for each pair of colours and copied from it after. Works at any device pixel ratio of the
+// image.
 
 #include <QPainter>
 #include <QRect>
@@ -61,6 +63,9 @@ class QtCanvas : public Canvas {
   // it would draw, same rules, same clip.
   void PrepareDirectFill();
   bool FillDirectly(Colour colour);
+  // Device pixels of the same format as the image, copied with their top-left at the point,
+  // inside the clip; only while direct fills are possible.
+  void CopyDirectly(const QImage& pixels, int deviceX, int deviceY);
   // Every other pixel of a one-pixel horizontal or vertical span, from the line's start (x, y).
   void FillDotted(const QRect& span, int x, int y, bool horizontal, Colour colour);
 
