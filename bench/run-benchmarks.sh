@@ -4,14 +4,14 @@
 #
 # Usage: bench/run-benchmarks.sh <build folder> [repetitions]
 #   The build folder must hold the bench target: cmake --build <build folder> --target bench
-#   (a Release build gives the figures the goals are meant for). Repetitions default to 5.
+#   (a Release build gives the figures the goals are meant for). Repetitions default to 9.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 [ $# -ge 1 ] || { echo "usage: $0 <build folder> [repetitions]" >&2; exit 2; }
 build="$(cd "$1" && pwd)"
-repetitions="${2:-5}"
+repetitions="${2:-9}"
 startup_runs=41
 memory_runs=11
 file_runs=7
