@@ -364,127 +364,185 @@ int LastPeriodOf(const ReportOptions& options) {
   return kLastWindowPeriod;  // not reached: every subcommand is handled above
 }
 
-// One loop over the words, each kind of option a branch of its own.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity): to be split per option kind
-std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<std::string>& args) {
+namespace {
+
+// Options that stand alone and take no value.
+struct FlagOption {
+  std::string_view name;
+  bool ReportOptions::*field;
+};
+
+constexpr std::array<FlagOption, 3> kFlagOptions{{
+    {"--new", &ReportOptions::newHistory},
+    {"--window", &ReportOptions::wholeWindow},
+    {"--summary", &ReportOptions::summary},
+}};
+
+// What more than one option looks at while the words are read.
+struct Parse {
   ReportOptions options;
   bool historyGiven = false;
+};
+
+// An option word as --name or --name=value; its value, when it takes one, comes after the '='
+// or is the next word unless that is the next option ("-1" is a value, "--to" is not).
+class OptionWord {
+ public:
+  OptionWord(const std::vector<std::string>& args, std::size_t& at) : args_(args), at_(at) {
+    const std::string& word = args[at];
+    const std::size_t equals = word.find('=');
+    name_ = word.substr(0, equals);
+    if (equals != std::string::npos) inlineValue_ = word.substr(equals + 1);
+  }
+
+  const std::string& Name() const { return name_; }
+  bool HasInlineValue() const { return inlineValue_.has_value(); }
+  std::optional<std::string> TakeValue() {
+    if (inlineValue_) return inlineValue_;
+    if (at_ + 1 < args_.size() && args_[at_ + 1].rfind("--", 0) != 0) return args_[++at_];
+    return std::nullopt;
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t& at_;
+  std::string name_;
+  std::optional<std::string> inlineValue_;
+};
+
+std::optional<ReportError> ParseDateOrder(OptionWord& word, ReportOptions& options) {
+  std::optional<std::string> value = word.TakeValue();
+  if (!value) return Usage("--date-order needs dmy or mdy");
+  if (options.dateOrder != DateOrder::Unknown) return Usage("--date-order is given twice");
+  if (*value == "dmy") {
+    options.dateOrder = DateOrder::DayFirst;
+  } else if (*value == "mdy") {
+    options.dateOrder = DateOrder::MonthFirst;
+  } else {
+    return Usage("--date-order: \"" + *value +
+                 "\" is neither dmy (day/month/year) nor mdy (month/day/year)");
+  }
+  return std::nullopt;
+}
+
+std::optional<ReportError> ParseHint(OptionWord& word, ReportOptions& options) {
+  std::optional<std::string> value = word.TakeValue();
+  if (!value) return Usage("--hint needs a NAME");
+  if (!options.hint.empty()) return Usage("--hint is given twice");
+  if (!HintNamed(*value)) return Usage("--hint: \"" + *value + "\" is not a hint; " + HintList());
+  options.hint = *value;
+  return std::nullopt;
+}
+
+// --history FILE, -o FILE and --output FILE.
+std::optional<ReportError> ParseFileOption(OptionWord& word, Parse& parse) {
+  const std::string& name = word.Name();
+  std::optional<std::string> value = word.TakeValue();
+  if (!value || value->empty()) return Usage(name + " needs a FILE");
+  if (name == "--history") {
+    if (parse.historyGiven) return Usage("--builtin and --history cannot be used together");
+    parse.options.source = HistorySource::File;
+    parse.options.historyFile = *value;
+    parse.historyGiven = true;
+    return std::nullopt;
+  }
+  if (!parse.options.outputFile.empty()) return Usage("-o is given twice");
+  parse.options.outputFile = *value;
+  return std::nullopt;
+}
+
+// --number, --period, --index, --from and --to, each a whole number given once.
+std::optional<ReportError> ParseValueOption(OptionWord& word, ReportOptions& options) {
+  const std::string& name = word.Name();
+  const auto option =
+      std::find_if(kValueOptions.begin(), kValueOptions.end(),
+                   [&](const ValueOption& candidate) { return candidate.name == name; });
+  if (option == kValueOptions.end()) return Usage("unknown option " + name + "; see --help");
+  std::optional<std::string> value = word.TakeValue();
+  if (!value) return Usage(name + " needs a value");
+  if ((options.*option->field).has_value()) return Usage(name + " is given twice");
+  std::optional<int> parsed = WholeNumber(*value);
+  if (!parsed) return Usage(name + ": \"" + *value + "\" is not a whole number");
+  options.*option->field = parsed;
+  return std::nullopt;
+}
+
+std::optional<ReportError> ParseOption(const std::vector<std::string>& args, std::size_t& at,
+                                       Parse& parse) {
+  OptionWord word(args, at);
+  const std::string& name = word.Name();
+  for (const FlagOption& flag : kFlagOptions) {
+    if (flag.name != name) continue;
+    if (word.HasInlineValue()) return Usage(name + " takes no value");
+    parse.options.*flag.field = true;
+    return std::nullopt;
+  }
+  if (name == "--builtin") {
+    if (word.HasInlineValue()) return Usage("--builtin takes no value");
+    if (parse.historyGiven) return Usage("--builtin and --history cannot be used together");
+    parse.options.source = HistorySource::Builtin;
+    parse.historyGiven = true;
+    return std::nullopt;
+  }
+  if (name == "--date-order") return ParseDateOrder(word, parse.options);
+  if (name == "--hint") return ParseHint(word, parse.options);
+  if (name == "--history" || name == "-o" || name == "--output") {
+    return ParseFileOption(word, parse);
+  }
+  return ParseValueOption(word, parse.options);
+}
+
+// A word that is not an option: the subcommand, then what the subcommand takes.
+std::optional<ReportError> ParseOperand(const std::string& arg, ReportOptions& options) {
+  if (!options.subcommand) {
+    for (const SubcommandInfo& info : kSubcommands) {
+      if (info.name == arg) options.subcommand = info.id;
+    }
+    if (options.subcommand) return std::nullopt;
+    return Usage("unknown subcommand \"" + arg + "\"; one of " + SubcommandList());
+  }
+  const Subcommand subcommand = *options.subcommand;
+  if (subcommand == Subcommand::Check &&
+      options.ticket.size() < static_cast<std::size_t>(kNumbersPerDraw)) {
+    std::optional<int> number = WholeNumber(arg);
+    if (!number) return Usage("ticket number \"" + arg + "\" is not a whole number");
+    options.ticket.push_back(*number);
+    return std::nullopt;
+  }
+  if (subcommand == Subcommand::Import && options.importFile.empty()) {
+    options.importFile = arg;
+    return std::nullopt;
+  }
+  if (subcommand == Subcommand::Recover && options.recoverFile.empty()) {
+    options.recoverFile = arg;
+    return std::nullopt;
+  }
+  if (subcommand == Subcommand::Render && !options.screen) {
+    for (const ScreenRow& row : kScreenRegistry) {
+      if (row.renderName == arg) options.screen = row.state;
+    }
+    if (options.screen) return std::nullopt;
+    return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
+  }
+  return Usage("unexpected argument \"" + arg + "\"");
+}
+
+}  // namespace
+
+// One loop over the words: --help and --version, options, and the words between them.
+std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<std::string>& args) {
+  Parse parse;
+  ReportOptions& options = parse.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
-      continue;
-    }
-    if (arg == "--version") {
+    } else if (arg == "--version") {
       options.version = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg.front() == '-') {
-      const std::size_t equals = arg.find('=');
-      const std::string name = arg.substr(0, equals);
-      std::optional<std::string> inlineValue;
-      if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
-      // The next argument, unless it is the next option ("-1" is a value, "--to" is not).
-      auto takeValue = [&]() -> std::optional<std::string> {
-        if (inlineValue) return inlineValue;
-        if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) return args[++i];
-        return std::nullopt;
-      };
-      if (name == "--builtin") {
-        if (inlineValue) return Usage("--builtin takes no value");
-        if (historyGiven) return Usage("--builtin and --history cannot be used together");
-        options.source = HistorySource::Builtin;
-        historyGiven = true;
-        continue;
-      }
-      if (name == "--new") {
-        if (inlineValue) return Usage("--new takes no value");
-        options.newHistory = true;
-        continue;
-      }
-      if (name == "--date-order") {
-        std::optional<std::string> value = takeValue();
-        if (!value) return Usage("--date-order needs dmy or mdy");
-        if (options.dateOrder != DateOrder::Unknown) return Usage("--date-order is given twice");
-        if (*value == "dmy") {
-          options.dateOrder = DateOrder::DayFirst;
-        } else if (*value == "mdy") {
-          options.dateOrder = DateOrder::MonthFirst;
-        } else {
-          return Usage("--date-order: \"" + *value +
-                       "\" is neither dmy (day/month/year) nor mdy (month/day/year)");
-        }
-        continue;
-      }
-      if (name == "--window") {
-        if (inlineValue) return Usage("--window takes no value");
-        options.wholeWindow = true;
-        continue;
-      }
-      if (name == "--summary") {
-        if (inlineValue) return Usage("--summary takes no value");
-        options.summary = true;
-        continue;
-      }
-      if (name == "--hint") {
-        std::optional<std::string> value = takeValue();
-        if (!value) return Usage("--hint needs a NAME");
-        if (!options.hint.empty()) return Usage("--hint is given twice");
-        if (!HintNamed(*value))
-          return Usage("--hint: \"" + *value + "\" is not a hint; " + HintList());
-        options.hint = *value;
-        continue;
-      }
-      if (name == "--history" || name == "-o" || name == "--output") {
-        std::optional<std::string> value = takeValue();
-        if (!value || value->empty()) return Usage(name + " needs a FILE");
-        if (name == "--history") {
-          if (historyGiven) return Usage("--builtin and --history cannot be used together");
-          options.source = HistorySource::File;
-          options.historyFile = *value;
-          historyGiven = true;
-        } else {
-          if (!options.outputFile.empty()) return Usage("-o is given twice");
-          options.outputFile = *value;
-        }
-        continue;
-      }
-      const ValueOption* option = nullptr;
-      for (const ValueOption& candidate : kValueOptions) {
-        if (candidate.name == name) option = &candidate;
-      }
-      if (option == nullptr) return Usage("unknown option " + name + "; see --help");
-      std::optional<std::string> value = takeValue();
-      if (!value) return Usage(name + " needs a value");
-      if ((options.*option->field).has_value()) return Usage(name + " is given twice");
-      std::optional<int> parsed = WholeNumber(*value);
-      if (!parsed) return Usage(name + ": \"" + *value + "\" is not a whole number");
-      options.*option->field = parsed;
-      continue;
-    }
-    if (!options.subcommand) {
-      for (const SubcommandInfo& info : kSubcommands) {
-        if (info.name == arg) options.subcommand = info.id;
-      }
-      if (!options.subcommand) {
-        return Usage("unknown subcommand \"" + arg + "\"; one of " + SubcommandList());
-      }
-    } else if (*options.subcommand == Subcommand::Check &&
-               options.ticket.size() < static_cast<std::size_t>(kNumbersPerDraw)) {
-      std::optional<int> number = WholeNumber(arg);
-      if (!number) return Usage("ticket number \"" + arg + "\" is not a whole number");
-      options.ticket.push_back(*number);
-    } else if (*options.subcommand == Subcommand::Import && options.importFile.empty()) {
-      options.importFile = arg;
-    } else if (*options.subcommand == Subcommand::Recover && options.recoverFile.empty()) {
-      options.recoverFile = arg;
-    } else if (*options.subcommand == Subcommand::Render && !options.screen) {
-      for (const ScreenRow& row : kScreenRegistry) {
-        if (row.renderName == arg) options.screen = row.state;
-      }
-      if (!options.screen) return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
-    } else {
-      return Usage("unexpected argument \"" + arg + "\"");
+    } else if (arg.size() > 1 && arg.front() == '-') {
+      if (auto error = ParseOption(args, i, parse)) return *error;
+    } else if (auto error = ParseOperand(arg, options)) {
+      return *error;
     }
   }
   if (options.help || options.version) return options;
