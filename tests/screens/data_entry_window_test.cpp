@@ -17,6 +17,7 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "support/data_entry_cells.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 
 namespace lotto::test {
@@ -358,8 +359,7 @@ TEST(DataEntryWindow, SavingACorrectedDrawAndStartingAgain) {
     // The date screen shows the corrected numbers when it repaints.
     EXPECT_FALSE(fixture.host.PendingRects(dateScreen).empty());
     const RecordingCanvas picture = fixture.host.PaintTop();
-    ASSERT_NE(picture.TextAt(48 * 6 + 294, 168), nullptr);
-    EXPECT_EQ(picture.TextAt(48 * 6 + 294, 168)->text, " " + std::to_string(corrected[5]) + " ");
+    EXPECT_EQ(TextShownAt(picture, 48 * 6 + 294, 168), " " + std::to_string(corrected[5]) + " ");
   }
   Restarted again(file);
   EXPECT_FALSE(again.startup.message.has_value());

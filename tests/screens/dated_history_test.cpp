@@ -11,6 +11,7 @@
 #include "app/drawing.h"
 #include "app/screen_states.h"
 #include "data/builtin_history.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 
 namespace lotto::test {
@@ -109,10 +110,8 @@ TEST(DatedHistoryScreens, ChartDateScreenAndChartShowTheHistorysDates) {
     fixture.Command(id_DateAction);
     ASSERT_EQ(fixture.Selection().ScreenState, ss_FrequencyChart);
     const RecordingCanvas chart = fixture.host.PaintTop();
-    ASSERT_NE(chart.TextAt(51, 395), nullptr);
-    EXPECT_EQ(chart.TextAt(51, 395)->text, c.chartFrom);
-    ASSERT_NE(chart.TextAt(51, 415), nullptr);
-    EXPECT_EQ(chart.TextAt(51, 415)->text, c.chartTo);
+    EXPECT_EQ(TextShownAt(chart, 51, 395), c.chartFrom);
+    EXPECT_EQ(TextShownAt(chart, 51, 415), c.chartTo);
   }
 }
 
@@ -127,10 +126,8 @@ TEST(DatedHistoryScreens, TrendGraphShowsTheHistorysDates) {
     fixture.Command(id_DateAction);
     ASSERT_EQ(fixture.Selection().ScreenState, ss_TrendGraph);
     const RecordingCanvas graph = fixture.host.PaintTop();
-    ASSERT_NE(graph.TextAt(140, 5), nullptr);
-    EXPECT_EQ(graph.TextAt(140, 5)->text, c.first.date);
-    ASSERT_NE(graph.TextAt(140, 20), nullptr);
-    EXPECT_EQ(graph.TextAt(140, 20)->text, c.trendTo);
+    EXPECT_EQ(TextShownAt(graph, 140, 5), c.first.date);
+    EXPECT_EQ(TextShownAt(graph, 140, 20), c.trendTo);
   }
 }
 

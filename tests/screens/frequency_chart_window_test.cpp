@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 
 namespace lotto::test {
@@ -146,10 +147,8 @@ TEST(FrequencyChartWindow, PaintsTheChartUpToTheSelectedDraw) {
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text, "Number of Times Numbers Drawn");
     EXPECT_EQ(caption->textColour, kDarkBlue);
-    ASSERT_NE(picture.TextAt(5, 395), nullptr);
-    EXPECT_EQ(picture.TextAt(5, 395)->text, "From:");
-    ASSERT_NE(picture.TextAt(22, 415), nullptr);
-    EXPECT_EQ(picture.TextAt(22, 415)->text, "To:");
+    EXPECT_EQ(TextShownAt(picture, 5, 395), "From:");
+    EXPECT_EQ(TextShownAt(picture, 22, 415), "To:");
     const DrawOp* from = picture.TextAt(51, 395);
     ASSERT_NE(from, nullptr);
     EXPECT_EQ(from->text, "Saturday November 5, 1983");

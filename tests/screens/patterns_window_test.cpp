@@ -98,7 +98,7 @@ TEST_F(PatternsScreen, ClickOutsideTheBandChangesNothingAtALaterRepaint) {
     fixture.Command(cm_HelpPatterns);  // the help dialog closes, the screen repaints
     const RecordingCanvas picture = fixture.host.PaintTop();
     EXPECT_EQ(fixture.Selection().TestedNumber, 20);
-    EXPECT_EQ(picture.TextAt(604, 5)->text, "20 ");
+    EXPECT_EQ(TextShownAt(picture, 604, 5), "20 ");
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(PatternsScreen, AClickIsAppliedOnlyOnce) {
   fixture.Command(cm_NumberFirst + 8);  // another way to 9; the old click must not come back
   const RecordingCanvas picture = fixture.host.PaintTop();
   EXPECT_EQ(fixture.Selection().TestedNumber, 9);
-  EXPECT_EQ(picture.TextAt(604, 5)->text, " 9 ");
+  EXPECT_EQ(TextShownAt(picture, 604, 5), " 9 ");
 }
 
 TEST_F(PatternsScreen, AClickLeftByAnotherScreenIsNotApplied) {
@@ -182,7 +182,7 @@ TEST_F(PatternsScreen, ClickTurnsTheNewNumberYellowAndTheOldOnePurple) {
   Outside().Clear();
   Click(600, 7 * 6 + 20);
   const RecordingCanvas& after = Outside();
-  EXPECT_EQ(after.TextAt(604, 5)->text, " 6 ");
+  ASSERT_EQ(TextShownAt(after, 604, 5), " 6 ");
   EXPECT_EQ(after.TextAt(604, 5)->textColour, kYellow);
   EXPECT_EQ(MarkAt(after, 208, 5)->pen.colour, kPurple);
   EXPECT_EQ(MarkAt(after, 207, 5)->pen.colour, kPurple);

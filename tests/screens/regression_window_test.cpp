@@ -13,6 +13,7 @@
 
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
+#include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 #include "support/regression_looks.h"
 
@@ -443,10 +444,8 @@ TEST_F(RegressionScreen, NumberCommandsRepaintTheWorkArea) {
     ASSERT_EQ(fixture.host.PendingRects(Screen()), (std::vector<Rect>{kWorkArea}));
     EXPECT_TRUE(fixture.host.Outside(Screen()).Ops().empty());
     const RecordingCanvas picture = fixture.host.PaintTop();
-    ASSERT_NE(picture.TextAt(610, 3), nullptr);
-    EXPECT_EQ(picture.TextAt(610, 3)->text, row.shown);
-    ASSERT_NE(picture.TextAt(510, 78), nullptr);
-    EXPECT_EQ(picture.TextAt(510, 78)->text, row.sixWeeksFreq);
+    EXPECT_EQ(TextShownAt(picture, 610, 3), row.shown);
+    EXPECT_EQ(TextShownAt(picture, 510, 78), row.sixWeeksFreq);
     fixture.Command(id_Exit);
   }
 }

@@ -272,8 +272,7 @@ TEST_F(SkippingScreen, WholeHistoryAndNumberUpRedrawTheTable) {
   EXPECT_TRUE(fixture.host.PendingRects(fixture.app->TopWindow()).empty())
       << "the table is redrawn at once, not repainted";
 
-  ASSERT_NE(shown.TextAt(610, 7), nullptr);
-  EXPECT_EQ(shown.TextAt(610, 7)->text, " 8  ");
+  ASSERT_EQ(TextShownAt(shown, 610, 7), " 8  ");
   EXPECT_EQ(shown.TextAt(610, 7)->textColour, kYellow);
   // 8 at 0 (nothing), 5 (skips 4), 6 (skips 0), 120 and 299 (skip 113 and 178), no open gap.
   EXPECT_EQ(CountTexts(shown), (Cells{{4, 1}, {0, 1}, {99, 2}}));
@@ -331,8 +330,7 @@ TEST_F(SkippingScreen, PeriodMenuShowsItsCaptionAndCounts) {
     Outside().Clear();
     fixture.Command(cm_PeriodFirst + row.period - 1);
     EXPECT_EQ(fixture.Selection().SelectedPeriod, row.period);
-    ASSERT_NE(Outside().TextAt(240, 7), nullptr);
-    EXPECT_EQ(Outside().TextAt(240, 7)->text, row.caption);
+    EXPECT_EQ(TextShownAt(Outside(), 240, 7), row.caption);
     EXPECT_EQ(CountTexts(Outside()), row.cells);
     // Only the whole history writes the draw count over the ten spaces.
     int atTotal = 0;
@@ -359,8 +357,7 @@ TEST_F(SkippingScreen, NumberButtonsAndMenuWrapAndRedraw) {
     Outside().Clear();
     fixture.Command(row.command);
     EXPECT_EQ(fixture.Selection().TestedNumber, row.to);
-    ASSERT_NE(Outside().TextAt(610, 7), nullptr);
-    EXPECT_EQ(Outside().TextAt(610, 7)->text, TestedNumberText(row.to));
+    EXPECT_EQ(TextShownAt(Outside(), 610, 7), TestedNumberText(row.to));
   }
 }
 

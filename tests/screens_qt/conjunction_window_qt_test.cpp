@@ -14,20 +14,6 @@
 namespace lotto::test {
 namespace {
 
-bool ColumnHolds(const QImage& image, int x, int top, int bottom, Colour colour) {
-  for (int y = top; y <= bottom; ++y) {
-    if (PixelAt(image, x, y) == colour) return true;
-  }
-  return false;
-}
-
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    if (ColumnHolds(image, x, top, bottom, colour)) return true;
-  }
-  return false;
-}
-
 TEST(ConjunctionWindow, OnScreenAfterAClick) {
   QtApp program(BuiltinHistory());
   ASSERT_TRUE(program.Press(id_ConjunctionAnalyses));
@@ -43,7 +29,7 @@ TEST(ConjunctionWindow, OnScreenAfterAClick) {
     SCOPED_TRACE(n);
     const int x = 12 * n + 39;
     // Every other number has its dark blue bar up to its top; 25 has none.
-    EXPECT_EQ(ColumnHolds(image, x, 38, 355, kDarkBlue), n != 25);
+    EXPECT_EQ(BoxHolds(image, x, 38, x, 355, kDarkBlue), n != 25);
     if (n != 25) {
       // The line leaves out its end point: the bar's highest pixel is one below its top.
       const int top = 355 - (figures.Counts[n] - figures.MinCount) * figures.PixelsPerDraw;

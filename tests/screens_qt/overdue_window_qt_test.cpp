@@ -12,15 +12,6 @@
 namespace lotto::test {
 namespace {
 
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    for (int y = top; y <= bottom; ++y) {
-      if (PixelAt(image, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
 TEST(OverdueWindow, OnScreen) {
   QtApp program(BuiltinHistory());
   ASSERT_TRUE(program.Press(id_OverdueChart));

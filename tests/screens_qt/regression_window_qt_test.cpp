@@ -19,15 +19,6 @@ namespace {
 
 // On real Qt widgets
 
-bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
-  for (int x = left; x <= right; ++x) {
-    for (int y = top; y <= bottom; ++y) {
-      if (PixelAt(image, x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
 bool ColumnIsBlank(const QImage& image, int x, int top, int bottom) {
   for (int y = top; y <= bottom; ++y) {
     if (PixelAt(image, x, y) != kLightGrey) return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/recording_canvas.h"
@@ -26,6 +27,13 @@ inline void ExpectTexts(const RecordingCanvas& picture, std::span<const Expected
     EXPECT_EQ(text->textColour, expected.colour);
     EXPECT_EQ(text->textBackground, kLightGrey);
   }
+}
+
+// The text drawn with its top-left at (x, y), or "(no text)" when none is: a missing text fails
+// the comparison as a wrong one does.
+inline std::string TextShownAt(const RecordingCanvas& picture, int x, int y) {
+  const DrawOp* text = picture.TextAt(x, y);
+  return text != nullptr ? text->text : "(no text)";
 }
 
 }  // namespace lotto::test

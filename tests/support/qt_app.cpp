@@ -74,4 +74,13 @@ Colour PixelAt(const QImage& image, int x, int y) {
                 static_cast<std::uint8_t>(qBlue(rgb))};
 }
 
+bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour) {
+  for (int x = left; x <= right; ++x) {
+    for (int y = top; y <= bottom; ++y) {
+      if (PixelAt(image, x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace lotto::test

@@ -52,4 +52,7 @@ void SaveScreenshot(const QImage& image, const char* name);
 // The colour of one pixel, for comparison with the program's named colours.
 Colour PixelAt(const QImage& image, int x, int y);
 
+// True when any pixel from (left, top) to (right, bottom), both corners included, has the colour.
+bool BoxHolds(const QImage& image, int left, int top, int right, int bottom, Colour colour);
+
 }  // namespace lotto::test
