@@ -13,4 +13,14 @@ std::string& Dir() {
 const std::string& BuildDir() { return Dir(); }
 void SetBuildDir(std::string dir) { Dir() = std::move(dir); }
 
+const char* FlagValue(const char* word, std::string_view prefix) {
+  return std::string_view(word).starts_with(prefix) ? word + prefix.size() : nullptr;
+}
+
+void ReadBuildDirFlag(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (const char* dir = FlagValue(argv[i], "--lotto-build-dir=")) SetBuildDir(dir);
+  }
+}
+
 }  // namespace lotto::test

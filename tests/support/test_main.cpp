@@ -4,20 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstring>
 
 #include "support/test_environment.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  lotto::test::ReadBuildDirFlag(argc, argv);
   for (int i = 1; i < argc; ++i) {
-    constexpr const char* kFlag = "--lotto-build-dir=";
-    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) {
-      lotto::test::SetBuildDir(argv[i] + std::strlen(kFlag));
-    }
-    constexpr const char* kScale = "--lotto-scale-factor=";
-    if (std::strncmp(argv[i], kScale, std::strlen(kScale)) == 0) {
-      qputenv("QT_SCALE_FACTOR", argv[i] + std::strlen(kScale));
+    if (const char* scale = lotto::test::FlagValue(argv[i], "--lotto-scale-factor=")) {
+      qputenv("QT_SCALE_FACTOR", scale);
       qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
     }
   }
