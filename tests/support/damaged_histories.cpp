@@ -80,7 +80,7 @@ void CatchWriteInProgress(const fs::path& intact, DamagedFile& damaged) {
     Exec(db,
          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
              std::to_string(kDrawsBeingAdded) +
-             ") INSERT INTO draws SELECT (SELECT max(draw_index) FROM draws) + 1, 1, 2, 3, 4, 5, "
+             ") INSERT INTO draws SELECT (SELECT max(draw_index) FROM draws) + i, 1, 2, 3, 4, 5, "
              "6, 29991231 FROM n");
     Exec(db, "UPDATE draws SET n1 = n2, n2 = n1");
     damaged.bytes = FileBytes(scratch);
