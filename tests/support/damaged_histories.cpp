@@ -185,14 +185,15 @@ DamagedFile Damaged(const fs::path& intact, Damage damage) {
   const std::vector<std::uint32_t> leaves = DrawsLeaves(reader);
   const std::size_t count = leaves.size();
   switch (damage) {
+    // The second leaf, one a little before the middle, the third from the end: full leaves.
     case Damage::EarlyLeafScrambled:
-      Scramble(file, leaves[2], pageSize, damaged);
+      Scramble(file, leaves[1], pageSize, damaged);
       break;
     case Damage::MiddleLeafScrambled:
-      Scramble(file, leaves[count / 2], pageSize, damaged);
+      Scramble(file, leaves[count / 2 - 3], pageSize, damaged);
       break;
     case Damage::LateLeafScrambled:
-      Scramble(file, leaves[count - 1], pageSize, damaged);
+      Scramble(file, leaves[count - 3], pageSize, damaged);
       break;
     case Damage::FiveLeavesScrambled:
       for (std::size_t i = 1; i <= 5; ++i) Scramble(file, leaves[count * i / 6], pageSize, damaged);
