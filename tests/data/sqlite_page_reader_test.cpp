@@ -93,6 +93,21 @@ const char* KindName(PageKind kind) {
   return "other";
 }
 
+// Every page of the file is of the kind SQLite's statistics give, and every b-tree page has as
+// many cells and unused bytes.
+void ExpectPagesAsSqliteCountsThem(const SqlitePageReader& reader, const fs::path& file) {
+  const auto stats = PageStats(file);
+  ASSERT_EQ(stats.size(), reader.PageCount());
+  for (const auto& [number, stat] : stats) {
+    SCOPED_TRACE("page " + std::to_string(number));
+    const PageInfo& page = reader.Page(number);
+    EXPECT_EQ(KindName(page.kind), stat.kind);
+    if (stat.kind == "overflow") continue;
+    EXPECT_EQ(page.cellCount, stat.cells);
+    EXPECT_EQ(page.unusedBytes, stat.unused);
+  }
+}
+
 TEST(SqlitePageReader, ReadsASavedHistoryAsSqliteDoes) {
   const DrawHistory history = SampleHistory(2000);
   for (std::uint32_t pageSize : {512u, 4096u}) {
@@ -114,20 +129,15 @@ TEST(SqlitePageReader, ReadsASavedHistoryAsSqliteDoes) {
     EXPECT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes, RowsAsSqliteReadsThem(file, "change_log"));
 
+    ExpectPagesAsSqliteCountsThem(reader, file);
     const std::map<std::string, std::uint32_t> roots = {
         {"sqlite_schema", 1},
         {"draws", *reader.RootOf("draws")},
         {"change_log", *reader.RootOf("change_log")}};
-    const auto stats = PageStats(file);
-    ASSERT_EQ(stats.size(), reader.PageCount());
-    for (const auto& [number, stat] : stats) {
-      SCOPED_TRACE("page " + std::to_string(number));
-      const PageInfo& page = reader.Page(number);
-      EXPECT_EQ(KindName(page.kind), stat.kind);
-      if (stat.kind == "overflow") continue;
-      EXPECT_EQ(page.tree, roots.at(stat.table));
-      EXPECT_EQ(page.cellCount, stat.cells);
-      EXPECT_EQ(page.unusedBytes, stat.unused);
+    for (const auto& [number, stat] : PageStats(file)) {
+      if (stat.kind != "overflow") {
+        EXPECT_EQ(reader.Page(number).tree, roots.at(stat.table)) << "page " << number;
+      }
     }
   }
 }
@@ -149,8 +159,11 @@ TEST(SqlitePageReader, DecodesEveryStoredFormOfAValueAsSqliteReadsIt) {
        "WITH RECURSIVE n(i) AS (SELECT 440 UNION ALL SELECT i + 1 FROM n WHERE i < 520)"
        " INSERT INTO t (rowid, a, b) SELECT 1000 + i, i, substr(printf('%0520d', i), 1, i) FROM n;"
        "INSERT INTO t (rowid, a, b) VALUES (3000, randomblob(3000), 1), (40000, 2, "
-       "zeroblob(20000))");
+       "zeroblob(20000));"
+       // An index whose long keys overflow too.
+       "CREATE INDEX t_b ON t (b)");
   const SqlitePageReader reader(FileBytes(file));
+  ExpectPagesAsSqliteCountsThem(reader, file);
   ASSERT_TRUE(reader.RootOf("t"));
   EXPECT_EQ(RowsOfTree(reader, *reader.RootOf("t"), std::nullopt),
             RowsAsSqliteReadsThem(file, "t"));

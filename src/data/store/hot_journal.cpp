@@ -90,8 +90,9 @@ bool PlayBackSegment(std::span<const std::uint8_t> journal, const JournalHeader&
                                ") does not match its checksum; play-back stopped there");
       return false;
     }
-    // The first record of a page holds it as it was before the write.
-    if (!restored.insert(page).second) continue;
+    // A page past the file's size before the write goes when the copy is cut back to it; the
+    // first record of a page holds it as it was before the write.
+    if (page > header.pagesBefore || !restored.insert(page).second) continue;
     const std::size_t offset = std::size_t{page - 1} * header.pageSize;
     if (file.size() < offset + header.pageSize) file.resize(offset + header.pageSize);
     std::copy(content.begin(), content.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -125,16 +126,22 @@ PlayedBackFile PlayBackJournal(std::vector<std::uint8_t> file,
   std::set<std::uint32_t> restored;
   std::size_t at = 0;
   for (std::size_t segment = 0;; ++segment) {
-    const auto header = segment == 0 ? first : ReadJournalHeader(journal, at);
+    auto header = segment == 0 ? first : ReadJournalHeader(journal, at);
     // A later part must be of the same write: the same page size.
     if (!header || header->pageSize != first->pageSize) break;
+    header->pagesBefore = first->pagesBefore;
     const std::size_t start = at + header->sectorSize;
     if (!PlayBackSegment(journal, *header, start, segment, result.file, restored, playback)) break;
     const std::size_t end = start + std::size_t{header->records} * (first->pageSize + 8);
     at = (end + first->sectorSize - 1) / first->sectorSize * first->sectorSize;
   }
   playback.pagesRestored = restored.size();
-  result.file.resize(std::size_t{first->pagesBefore} * first->pageSize);
+  // Cut back to the size before the write; a file the write had cut shorter grows only as far
+  // as the pages put back reach, as the journal holds nothing of the rest.
+  const std::size_t before = std::size_t{first->pagesBefore} * first->pageSize;
+  const std::size_t reached =
+      restored.empty() ? 0 : std::size_t{*restored.rbegin()} * first->pageSize;
+  result.file.resize(std::min(before, std::max(result.file.size(), reached)));
   return result;
 }
 

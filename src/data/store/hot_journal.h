@@ -28,7 +28,7 @@ struct JournalPlayback {
   bool hot = false;               // the journal had a valid header and was played back
   std::size_t pagesRestored = 0;  // distinct pages put back as they were
   std::uint32_t pageSize = 0;     // the journal's
-  // The file's size in pages before the write: the copy is cut or extended to it.
+  // The file's size in pages before the write: the copy is cut back to it.
   std::optional<std::uint32_t> pagesBefore;
   std::vector<std::string> notes;  // what could not be played back, and why
 };

@@ -167,9 +167,15 @@ std::string ReadFreeblocks(std::span<const std::uint8_t> page, const BtreeLayout
   return {};
 }
 
-// The bytes of a payload of `total` bytes kept in a table leaf cell; the rest overflows.
-std::uint64_t LocalPayload(std::uint64_t total, std::uint32_t usable) {
-  const std::uint64_t most = usable - 35;
+// The most of a payload that a table leaf cell keeps in its page, and an index cell.
+std::uint64_t MostInTableLeaf(std::uint32_t usable) { return usable - 35; }
+std::uint64_t MostInIndex(std::uint32_t usable) {
+  return (std::uint64_t{usable} - 12) * 64 / 255 - 23;
+}
+
+// The bytes of a payload of `total` bytes kept in its cell when it may keep `most`; the rest
+// overflows.
+std::uint64_t LocalPayload(std::uint64_t total, std::uint32_t usable, std::uint64_t most) {
   if (total <= most) return total;
   const std::uint64_t least = (std::uint64_t{usable} - 12) * 32 / 255 - 23;
   const std::uint64_t local = least + (total - least) % (usable - 4);
@@ -289,14 +295,44 @@ void SqlitePageReader::MarkPointerMaps() {
 }
 
 void SqlitePageReader::MarkOverflowChains() {
-  ForEachLeafCell([this](const LeafCell& cell) {
+  const auto mark = [this](const LeafCell& cell) {
     if (!cell.Decoded()) return;
     for (std::uint32_t page : cell.overflowPages) {
       PageInfo& info = pages_[page - 1];
       info.kind = PageKind::Overflow;
       info.problem.clear();
     }
-  });
+  };
+  ForEachLeafCell(mark);
+  for (std::uint32_t page = 1; page <= pagesInFile_; ++page) {
+    const PageKind kind = pages_[page - 1].kind;
+    if (kind == PageKind::IndexLeaf || kind == PageKind::IndexInterior) {
+      for (std::uint16_t cell = 0; cell < pages_[page - 1].cellCount; ++cell) {
+        mark(IndexCellChain(page, cell));
+      }
+    }
+  }
+}
+
+// An index cell's overflow chain, in a cell of its own (its values are not decoded).
+LeafCell SqlitePageReader::IndexCellChain(std::uint32_t page, std::uint16_t index) const {
+  LeafCell cell;
+  const auto bytes = PageBytes(page);
+  const BtreeLayout layout = *ReadLayout(bytes, page, UsableSize()).layout;
+  const std::uint32_t usable = UsableSize();
+  const std::size_t pointer = Be16(bytes, layout.pointers + 2 * std::size_t{index});
+  const std::size_t start = pointer + (layout.kind == PageKind::IndexInterior ? 4 : 0);
+  cell.problem = "no overflow";
+  if (pointer < layout.PointersEnd() || start >= usable) return cell;
+  const auto payloadSize = ReadVarint(bytes.subspan(start, usable - start));
+  if (!payloadSize) return cell;
+  const std::uint64_t total = payloadSize->value;
+  const std::uint64_t local = LocalPayload(total, usable, MostInIndex(usable));
+  const std::uint64_t link = start + payloadSize->length + local;
+  if (local == total || link + 4 > usable) return cell;
+  std::vector<std::uint8_t> payload;
+  cell.problem = ReadOverflow(Be32(bytes, link), total - local, cell, payload);
+  return cell;
 }
 
 std::vector<std::pair<std::uint32_t, RowIdBounds>> SqlitePageReader::ChildrenOf(
@@ -422,7 +458,7 @@ LeafCell SqlitePageReader::DecodeLeafCell(std::uint32_t page, std::uint16_t inde
   cell.rowId = static_cast<std::int64_t>(rowId->value);
   const std::size_t head = payloadSize->length + rowId->length;
   const std::uint64_t total = payloadSize->value;
-  const std::uint64_t local = LocalPayload(total, usable);
+  const std::uint64_t local = LocalPayload(total, usable, MostInTableLeaf(usable));
   const std::uint64_t size = head + local + (local < total ? 4 : 0);
   if (size > area.size()) {
     cell.problem =

@@ -133,6 +133,10 @@ DecodedRecord DecodeRecord(std::span<const std::uint8_t> payload) {
                : "its record header ends inside a serial type";
       return record;
     }
+    if (*size > payload.size() - bodySize) {
+      record.problem = "its record's values run past its payload";
+      return record;
+    }
     types.push_back(type->value);
     bodySize += *size;
     at += type->length;
