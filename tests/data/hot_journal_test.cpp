@@ -116,5 +116,56 @@ TEST(HotJournal, StopsAtARecordThatCannotBeTrusted) {
   }
 }
 
+// A journal written by hand: parts of page records, each part's header at a sector boundary.
+class JournalBuilder {
+ public:
+  static constexpr std::uint32_t kPage = 512;
+  static constexpr std::uint32_t kSector = 512;
+  explicit JournalBuilder(std::uint32_t pagesBefore) : pagesBefore_(pagesBefore) {}
+
+  JournalBuilder& Part(const std::vector<std::pair<std::uint32_t, std::uint8_t>>& records) {
+    bytes_.resize((bytes_.size() + kSector - 1) / kSector * kSector);
+    const std::uint8_t magic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    bytes_.insert(bytes_.end(), std::begin(magic), std::end(magic));
+    for (std::uint32_t field :
+         {static_cast<std::uint32_t>(records.size()), kSeed, pagesBefore_, kSector, kPage}) {
+      Put(field);
+    }
+    bytes_.resize(bytes_.size() + kSector - 28);
+    for (const auto& [page, fill] : records) {
+      Put(page);
+      bytes_.insert(bytes_.end(), kPage, fill);
+      Put(kSeed + fill * 2u);  // the checksum adds the bytes at 312 and 112
+    }
+    return *this;
+  }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  static constexpr std::uint32_t kSeed = 0x1234;
+  void Put(std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      bytes_.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+  }
+  std::uint32_t pagesBefore_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST(HotJournal, PutsBackEachPageAsItsFirstRecordHoldsIt) {
+  // Three pages of 7s; the write had added a fourth.
+  const std::vector<std::uint8_t> file(4 * 512, 7);
+  const JournalBuilder journal =
+      JournalBuilder(3).Part({{2, 0x20}, {1000000, 0x30}}).Part({{3, 0x40}, {2, 0x50}});
+  const PlayedBackFile played = PlayBackJournal(file, journal.Bytes());
+  std::vector<std::uint8_t> expected(3 * 512, 7);
+  std::fill_n(expected.begin() + 512, 512, 0x20);
+  std::fill_n(expected.begin() + 1024, 512, 0x40);
+  EXPECT_EQ(played.file, expected);
+  EXPECT_EQ(played.playback.pagesRestored, 2u);
+  EXPECT_EQ(played.playback.pagesBefore, 3u);
+  EXPECT_EQ(played.playback.notes, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace lotto::test
