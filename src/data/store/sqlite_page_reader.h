@@ -176,8 +176,8 @@ class SqlitePageReader {
   void VisitPageCells(std::uint32_t page, const std::function<void(const LeafCell&)>& visit) const;
   std::span<const std::uint8_t> PageBytes(std::uint32_t number) const;
   std::uint32_t UsableSize() const { return pageSize_ - header_.reservedBytes; }
-  LeafCell DecodeLeafCell(std::uint32_t page, std::uint16_t cell) const;
-  LeafCell IndexCellChain(std::uint32_t page, std::uint16_t cell) const;
+  LeafCell DecodeLeafCell(std::uint32_t page, std::uint16_t index) const;
+  LeafCell IndexCellChain(std::uint32_t page, std::uint16_t index) const;
   std::string ReadOverflow(std::uint32_t first, std::uint64_t remaining, LeafCell& cell,
                            std::vector<std::uint8_t>& payload) const;
   std::vector<std::pair<std::uint32_t, RowIdBounds>> ChildrenOf(std::uint32_t page) const;
