@@ -76,7 +76,7 @@ int RunRecover(const ReportEnvironment& environment, const ReportOptions& option
                                        recovered.Value().leftOut + "); nothing was written"));
   }
   const DrawHistory history = DrawHistory::FromDatedDraws(draws);
-  if (int failed = EmitRows(environment, options, ExportRows(history)); failed != kExitSuccess) {
+  if (int failed = EmitRows(environment, options, ExportTable(history)); failed != kExitSuccess) {
     return failed;
   }
   environment.out << "Recovered " << DrawCount(draws.size()) << " (index 0 to " << draws.size() - 1
@@ -266,9 +266,9 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Dates:
       return EmitRows(
           environment, options,
-          DatesRows(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
+          DatesTable(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
     case Subcommand::Export:
-      return EmitRows(environment, options, ExportRows(history));
+      return EmitRows(environment, options, ExportTable(history));
     case Subcommand::Changes:
       return RunChanges(environment, options);
     case Subcommand::Recover:
