@@ -16,6 +16,7 @@ std::vector<std::string_view> DateOrderWords() { return {"dmy", "mdy"}; }
 
 std::vector<std::string_view> HintWords() {
   std::vector<std::string_view> words;
+  words.reserve(kHints.size());
   for (Hint hint : kHints) words.push_back(HintName(hint));
   return words;
 }
@@ -104,8 +105,6 @@ constexpr ValueRange kNumbers{At(1), At(kHighestNumber)};
 constexpr ValueRange kRecentPeriods{At(kFirstPeriod), At(kLastWindowPeriod)};
 constexpr ValueRange kEveryPeriod{At(kFirstPeriod), At(kWholeHistoryPeriod)};
 constexpr ValueRange kStoredDraws{At(0), LatestDraw()};
-constexpr ValueRange kEntryRows{NextDraw(-kLatestRow), NextDraw(),
-                                "the latest 208 draws and the next one"};
 constexpr std::string_view kRecentPeriodsHelp = "the latest 208, 104, 52, 26 or 12 draws";
 constexpr std::string_view kEveryPeriodHelp =
     "the latest 208, 104, 52, 26 or 12 draws, or 6 for every draw since the first";
@@ -143,7 +142,8 @@ constexpr OptionUse kImportOptions[] = {
      "how dates with slashes read (01/03/1997 is March 1 or January 3); without it such a date "
      "is an error where both readings are days"},
 };
-// What each screen takes of these is in its registry row (ScreenUses).
+// Each screen takes those of these its registry row names, each in the screen's own range
+// (screen_options.cpp); the ranges here are not used.
 constexpr OptionUse kRenderOptions[] = {
     {OptionId::Number, "the tested number", kNumbers},
     {OptionId::Period, "the selected period", {}, std::nullopt, "P"},

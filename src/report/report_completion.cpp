@@ -34,6 +34,7 @@ std::string List(std::string_view name, const std::vector<std::string>& words) {
 
 std::vector<std::string> OptionNames(const std::vector<OptionUse>& uses) {
   std::vector<std::string> names;
+  names.reserve(uses.size());
   for (const OptionUse& use : uses) names.emplace_back(SpecOf(use.option).name);
   return names;
 }

@@ -113,6 +113,7 @@ std::string ScreenRanges(const SubcommandSpec& subcommand, OptionId option) {
     group->second.emplace_back(ScreenOf(screen).renderName);
   }
   std::vector<std::string> parts;
+  parts.reserve(groups.size());
   for (const auto& [range, screens] : groups) parts.push_back(Joined(screens, ", ") + ": " + range);
   return Joined(parts, "; ");
 }
@@ -209,17 +210,17 @@ std::string GeneralHelp() {
   return text;
 }
 
-std::string SubcommandHelp(Subcommand id) {
-  const SubcommandSpec& subcommand = SpecOf(id);
-  std::string text = "Usage: lotto-report " + UsageLine(subcommand) + " [OPTIONS]\n";
-  text += subcommand.text;
-  if (subcommand.operand.kind == OperandKind::Screen) {
+std::string SubcommandHelp(Subcommand subcommand) {
+  const SubcommandSpec& spec = SpecOf(subcommand);
+  std::string text = "Usage: lotto-report " + UsageLine(spec) + " [OPTIONS]\n";
+  text += spec.text;
+  if (spec.operand.kind == OperandKind::Screen) {
     std::vector<std::string> names;
     for (ScreenStateId screen : RenderScreens()) names.emplace_back(ScreenOf(screen).renderName);
-    AppendWrapped(
-        text, std::string(subcommand.operand.name) + " is one of " + Joined(names, ", ") + ".", 0);
+    AppendWrapped(text, std::string(spec.operand.name) + " is one of " + Joined(names, ", ") + ".",
+                  0);
   }
-  text += "\n" + OwnOptionsHelp(subcommand) + SharedOptionsHelp();
+  text += "\n" + OwnOptionsHelp(spec) + SharedOptionsHelp();
   return text;
 }
 
