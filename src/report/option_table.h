@@ -7,11 +7,12 @@
 // help (report_help.cpp) and the bash completion (report_completion.cpp) read these tables; the
 // manual page is tested against them.
 //
-// A new option is a value of OptionId, its row in the option table with the field its value goes
-// to, and an OptionUse in each subcommand that takes it. A new subcommand is a value of
-// Subcommand, its row in the subcommand table, and its case where the report runs it. A new kind
-// of value (a list of numbers, a date) is a value of ValueKind, its alternative of OptionField
-// and its case in the parser.
+// A new option is a value of OptionId, its row in the option table with the field of
+// ReportOptions its value goes to, and an OptionUse in each subcommand that takes it. A new
+// subcommand is a value of Subcommand, its row in the subcommand table, its case where the report
+// runs it and its entry in the manual page (a test holds the page to the table). A new kind of
+// value (a list of numbers, a date) is a value of ValueKind, its alternative of OptionField and
+// its case in the parser, the help and the completion, whose switches the compiler names.
 
 #include <optional>
 #include <span>
