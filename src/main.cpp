@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lotto-analyzer"));
   // The menu entry's name, by which desktops match the window to its entry and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("lotto-analyzer"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lottoanalyzer.analyzer"));
 
   const QString dataFolder = lotto::ProgramDataFolder();
   lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);
