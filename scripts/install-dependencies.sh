@@ -4,7 +4,7 @@
 # scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.
 # With --bench also the SQLite shell, the floor bench/run-benchmarks.sh times the store against.
 # With --package also what checks and builds the Debian package (the .desktop and AppStream
-# validators, dpkg-shlibdeps, file).
+# validators, dpkg-shlibdeps, file, lintian).
 set -euo pipefail
 
 packages=(
@@ -17,7 +17,7 @@ for option in "$@"; do
   case "$option" in
     --lint) packages+=(clang-format clang-tidy) ;;
     --bench) packages+=(sqlite3) ;;
-    --package) packages+=(desktop-file-utils appstream dpkg-dev file) ;;
+    --package) packages+=(desktop-file-utils appstream dpkg-dev file lintian) ;;
     *) echo "usage: $0 [--lint] [--bench] [--package]" >&2; exit 2 ;;
   esac
 done
