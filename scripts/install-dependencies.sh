@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libwayland-dev
   libsqlite3-dev libboost-math-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-extra
 )
