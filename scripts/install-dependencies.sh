@@ -4,7 +4,8 @@
 # scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.
 # With --bench also the SQLite shell, the floor bench/run-benchmarks.sh times the store against.
 # With --package also what checks and builds the Debian package (the .desktop and AppStream
-# validators, dpkg-shlibdeps, file, lintian).
+# validators, dpkg-shlibdeps, file, lintian). With --wayland also the headless compositors and
+# Qt's Wayland platform that scripts/check-wayland-second-copy.sh runs the program on.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,8 @@ for option in "$@"; do
     --lint) packages+=(clang-format clang-tidy) ;;
     --bench) packages+=(sqlite3) ;;
     --package) packages+=(desktop-file-utils appstream dpkg-dev file lintian) ;;
-    *) echo "usage: $0 [--lint] [--bench] [--package]" >&2; exit 2 ;;
+    --wayland) packages+=(weston sway qt6-wayland) ;;
+    *) echo "usage: $0 [--lint] [--bench] [--package] [--wayland]" >&2; exit 2 ;;
   esac
 done
 
