@@ -16,7 +16,6 @@ if [[ $(id -u) -eq 0 ]]; then
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 work=$(mktemp -d)
-chmod 755 "$work"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -24,6 +23,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+chmod 755 "$work"
+# A copy of the program where that user may run it, whatever the build folder's parents allow
+# (it needs no file of the build: its font is built in).
+cp "$program" "$work/lotto-analyzer"
+program=$work/lotto-analyzer
 
 faults=0
 fault() {
