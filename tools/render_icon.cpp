@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ranges>
 
 #include "resources/pictures.h"
 
@@ -32,8 +33,8 @@ bool Covers(const lotto::IconShape& shape, double x, double y) {
 
 // The colour of the topmost shape over a point of the icon's field, if any.
 std::optional<lotto::Colour> ColourAt(const lotto::IconDrawing& drawing, double x, double y) {
-  for (auto shape = drawing.shapes.rbegin(); shape != drawing.shapes.rend(); ++shape) {
-    if (Covers(*shape, x, y)) return shape->colour;
+  for (const lotto::IconShape& shape : std::ranges::reverse_view(drawing.shapes)) {
+    if (Covers(shape, x, y)) return shape.colour;
   }
   return std::nullopt;
 }

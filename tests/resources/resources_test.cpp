@@ -424,48 +424,53 @@ TEST(Pictures, HaveTheirSizesAndOnlyPaletteColours) {
   }
 }
 
-// The desktop's icon files as the package installs them: at 32 pixels the window icon itself,
-// its background transparent; at every other size the same picture drawn for that size, so the
-// ball's edge follows its circle within a pixel (the 32 pixel picture enlarged is off by up to a
-// block) and the corners stay transparent.
-TEST(Pictures, IconFilesAreThePictureDrawnForEachSize) {
-  const QString icons = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../packaging/icons/hicolor/");
+// The 32 pixel file is the window icon itself, its background transparent.
+void ExpectTheWindowIcon(const QImage& png) {
   const Image& icon = IconVH();
   const Colour background = icon.At(0, 0);
-  EXPECT_NE(icon.At(16, 16), background) << "the icon shows something at its centre";
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const Colour& colour = icon.At(x, y);
+      const QRgb expected =
+          colour == background ? qRgba(0, 0, 0, 0) : qRgb(colour.red, colour.green, colour.blue);
+      ASSERT_EQ(png.pixel(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+// The ball's outline at any other size: on each row, the first pixel at least half covered lies
+// within a pixel of its circle (the 32 pixel picture enlarged is off by up to one of its blocks).
+void ExpectTheOutlineFollowsTheCircle(const QImage& png) {
+  const int size = png.width();
+  const double centre = size / 2.0;
+  const double radius = (kIconSize / 2.0 - 0.5) * size / kIconSize;
+  for (int y = 0; y < size; ++y) {
+    const double dy = y + 0.5 - centre;
+    if (std::abs(dy) > radius - 1) continue;
+    int x = 0;
+    while (x < size && qAlpha(png.pixel(x, y)) < 128) ++x;
+    ASSERT_NEAR(x, centre - std::sqrt(radius * radius - dy * dy), 1.0) << "row " << y;
+  }
+}
+
+// The desktop's icon files as the package installs them: at 32 pixels the window icon, at every
+// other size the same picture drawn for that size, its corners transparent.
+TEST(Pictures, IconFilesAreThePictureDrawnForEachSize) {
+  const QString icons = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../packaging/icons/hicolor/");
+  EXPECT_NE(IconVH().At(16, 16), IconVH().At(0, 0)) << "the icon shows something at its centre";
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     SCOPED_TRACE(size);
     const QImage png(icons + QString("%1x%1/apps/lotto-analyzer.png").arg(size));
     ASSERT_EQ(png.size(), QSize(size, size));
     EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(png.pixel(size - 1, size - 1)), 0);
-    if (size == icon.width) {
-      for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-          const Colour& colour = icon.At(x, y);
-          const QRgb pixel = png.pixel(x, y);
-          if (colour == background) {
-            ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
-          } else {
-            ASSERT_EQ(pixel, qRgb(colour.red, colour.green, colour.blue)) << x << "," << y;
-          }
-        }
-      }
-      continue;
-    }
-    // The ball's outline: on each row, the first pixel at least half covered.
-    const double centre = size / 2.0;
-    const double radius = (icon.width / 2.0 - 0.5) * size / icon.width;
-    for (int y = 0; y < size; ++y) {
-      const double dy = y + 0.5 - centre;
-      if (std::abs(dy) > radius - 1) continue;
-      int x = 0;
-      while (x < size && qAlpha(png.pixel(x, y)) < 128) ++x;
-      ASSERT_NEAR(x, centre - std::sqrt(radius * radius - dy * dy), 1.0) << "row " << y;
+    if (size == kIconSize) {
+      ExpectTheWindowIcon(png);
+    } else {
+      ExpectTheOutlineFollowsTheCircle(png);
     }
   }
-  const QFileInfo svg(icons + "scalable/apps/lotto-analyzer.svg");
-  EXPECT_GT(svg.size(), 0);
+  EXPECT_GT(QFileInfo(icons + "scalable/apps/lotto-analyzer.svg").size(), 0);
 }
 
 TEST(Pictures, RenderIconRefusesAMissingPath) {
