@@ -108,8 +108,9 @@ fi
 
 # Lintian with every tag shown: each is a fault, except those about the maintainer's address
 # (the builder's own, which may be one of a machine without a domain), which are shown only.
-address_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog,maintainer-address-malformed
-lintian_flags=(--pedantic --info --display-experimental --tag-display-limit 0 --allow-root)
+address_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact
+address_tags+=,mail-address-loops-or-bounces
+lintian_flags=(--pedantic --display-info --display-experimental --tag-display-limit 0 --allow-root)
 if ! command -v lintian >/dev/null; then
   fault "lintian is not installed (scripts/install-dependencies.sh --package)"
 else

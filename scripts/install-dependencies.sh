@@ -5,7 +5,8 @@
 # With --bench also the SQLite shell, the floor bench/run-benchmarks.sh times the store against.
 # With --package also what checks and builds the Debian package (the .desktop and AppStream
 # validators, dpkg-shlibdeps, file, lintian). With --wayland also the headless compositors and
-# Qt's Wayland platform that scripts/check-wayland-second-copy.sh runs the program on.
+# Qt's Wayland platform that scripts/check-wayland-second-copy.sh runs the program on, and the
+# protocol description its token client is built from.
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,7 @@ for option in "$@"; do
     --lint) packages+=(clang-format clang-tidy) ;;
     --bench) packages+=(sqlite3) ;;
     --package) packages+=(desktop-file-utils appstream dpkg-dev file lintian) ;;
-    --wayland) packages+=(weston sway qt6-wayland) ;;
+    --wayland) packages+=(weston sway qt6-wayland wayland-protocols) ;;
     *) echo "usage: $0 [--lint] [--bench] [--package] [--wayland]" >&2; exit 2 ;;
   esac
 done
