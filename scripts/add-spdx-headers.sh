@@ -8,7 +8,8 @@
 # for byte, the licence and copyright files, the change log (its first line must be its entry),
 # and what is no source (documentation, pictures, data).
 # Usage: scripts/add-spdx-headers.sh [--check]   (--check changes nothing: it lists the files
-# without the line and exits 1 when there is one)
+# without the line and exits 1 when there is one; outside a git work tree, which names the
+# files, it exits 77, the status CTest takes for a skipped test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,10 @@ case "${1:-}" in
 esac
 
 licence=GPL-3.0-or-later
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "add-spdx-headers: not in a git work tree, which names the source files" >&2
+  exit 77
+fi
 
 # The comment line for a file, or nothing when the file is left as it is.
 spdx_line() {
