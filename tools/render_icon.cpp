@@ -82,6 +82,7 @@ QString SvgIcon() {
   const QString field = QString::number(lotto::kIconSize);
   QString svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       field + "\" height=\"" + field + "\" viewBox=\"0 0 " + field + " " + field + "\">\n";
   for (const lotto::IconShape& shape : drawing.shapes) {
