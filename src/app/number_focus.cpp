@@ -67,6 +67,27 @@ std::optional<int> NumberAfterKey(NumberLayout layout, int number, Key key) {
   return std::nullopt;
 }
 
+bool TakesKey(NumberLayout layout, Key key) {
+  switch (key) {
+    case Key::Home:
+    case Key::End:
+    case Key::Digit:
+    case Key::Space:
+    case Key::Return:
+      return true;
+    case Key::Left:
+    case Key::Right:
+      return layout != NumberLayout::Column;
+    case Key::Up:
+    case Key::Down:
+      return layout != NumberLayout::Row;
+    case Key::PageUp:
+    case Key::PageDown:
+      return false;
+  }
+  return false;
+}
+
 bool NumberFocus::Take(const KeyPress& key) {
   std::optional<int> target;
   if (key.key == Key::Digit) {
@@ -95,6 +116,10 @@ bool NumberFocus::SetPictureFocus(bool focused) {
 
 void NumberFocus::StartAt(int number) {
   if (!keysUsed_ && IsNumber(number)) number_ = number;
+}
+
+void NumberFocus::Follow(int number) {
+  if (IsNumber(number)) number_ = number;
 }
 
 }  // namespace lotto

@@ -29,6 +29,10 @@ enum class NumberLayout {
   Column,  // 1 to 49 from top to bottom (the rows of Patterns)
 };
 
+// The keys a number choice of the layout answers: its arrows, Home, End, the digits, Space and
+// Return.
+bool TakesKey(NumberLayout layout, Key key);
+
 // Where an arrow, Home or End takes the focus from a number; nothing for another key or a
 // direction the layout does not move in. The focus stops at the edges.
 std::optional<int> NumberAfterKey(NumberLayout layout, int number, Key key);
@@ -48,6 +52,8 @@ class NumberFocus {
   bool SetPictureFocus(bool focused);
   // The number the screen's choice stands on, before any key: where the first key starts.
   void StartAt(int number);
+  // The number the mouse chose: the focus goes there, shown or not.
+  void Follow(int number);
 
  private:
   NumberLayout layout_;
