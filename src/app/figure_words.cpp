@@ -34,6 +34,10 @@ std::string AgainstChanceText(int count, int draws) {
   return amount + (difference > 0 ? " above chance" : " below chance");
 }
 
+Rect NumberColumnRect(int number) {
+  return {NumberBarX(number) - 6, kWorkArea.top, NumberBarX(number) + 6, kWorkArea.bottom};
+}
+
 std::string CountBarText(int number, int count, int draws) {
   return std::to_string(number) + ": drawn " + TimesText(count) + ", " +
          AgainstChanceText(count, draws);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/geometry.h"
+
 namespace lotto {
 
 // The text as a voice reads it: no spaces at the ends, and one space where the picture pads
@@ -22,5 +24,8 @@ std::string AgainstChanceText(int count, int draws);
 
 // A bar of a number's count: "7: drawn 28 times, 2.53 above chance".
 std::string CountBarText(int number, int count, int draws);
+
+// The column of a number's bar and its label over the number axis, from the top of the work area.
+Rect NumberColumnRect(int number);
 
 }  // namespace lotto
