@@ -50,6 +50,7 @@ std::vector<Figure> FiguresOf(QtApp& program, std::string* paneName = nullptr) {
 
 std::vector<std::string> NamesOf(const std::vector<Figure>& figures) {
   std::vector<std::string> names;
+  names.reserve(figures.size());
   for (const Figure& figure : figures) names.push_back(figure.name);
   return names;
 }
@@ -188,7 +189,7 @@ TEST(AccessibleTree, ConjunctionAndPatternsReadAsTheReportsAndShowTheTestedNumbe
                                       "Number: 17, drawn " + Times(table.rows.back()[1])};
     for (const CsvRow& row : table.rows) {
       if (row[0] == "drawn") continue;
-      if (row[0] == "18") expected.push_back("17: the tested number");
+      if (row[0] == "18") expected.emplace_back("17: the tested number");
       expected.push_back(row[0] + ": drawn with 17 in " + row[1] +
                          (row[1] == "1" ? " draw" : " draws"));
     }
@@ -326,6 +327,21 @@ TEST(AccessibleTree, DateScreensReadTheSelectedDateAndNumbersAsTheReport) {
   }
 }
 
+// The grid's 49 numbers after the first `first` figures: check boxes named by their number,
+// checked when chosen.
+void ExpectGrid(const std::vector<Figure>& figures, std::size_t first,
+                const std::vector<std::string>& chosen) {
+  ASSERT_GE(figures.size(), first + 49);
+  for (int n = 1; n <= 49; ++n) {
+    const Figure& cell = figures[first + static_cast<std::size_t>(n - 1)];
+    EXPECT_EQ(cell.name, std::to_string(n));
+    EXPECT_EQ(cell.role, QAccessible::CheckBox);
+    EXPECT_EQ(cell.checked,
+              std::find(chosen.begin(), chosen.end(), std::to_string(n)) != chosen.end())
+        << n;
+  }
+}
+
 TEST(AccessibleTree, TheEntryGridReadsTheDrawsNumbersCheckedAndTheValidityLine) {
   const CsvTable draws = ExportTable(BuiltinHistory());
   const CsvRow& latest = draws.rows.back();  // Wednesday February 26, 1997
@@ -337,15 +353,7 @@ TEST(AccessibleTree, TheEntryGridReadsTheDrawsNumbersCheckedAndTheValidityLine) 
   EXPECT_EQ(figures[1].name, "Chosen numbers: " + latest[2] + ", " + latest[3] + ", " + latest[4] +
                                  ", " + latest[5] + ", " + latest[6] + ", " + latest[7]);
   EXPECT_EQ(figures[2].name, "Data is VALID and CAN be Saved");
-  const std::vector<std::string> chosen(latest.begin() + 2, latest.end());
-  for (int n = 1; n <= 49; ++n) {
-    const Figure& cell = figures[2 + static_cast<std::size_t>(n)];
-    EXPECT_EQ(cell.name, std::to_string(n));
-    EXPECT_EQ(cell.role, QAccessible::CheckBox);
-    EXPECT_EQ(cell.checked,
-              std::find(chosen.begin(), chosen.end(), std::to_string(n)) != chosen.end())
-        << n;
-  }
+  ExpectGrid(figures, 3, std::vector<std::string>(latest.begin() + 2, latest.end()));
   EXPECT_EQ(figures.back().name,
             "Use Left Mouse Button to Select or Deselect Numbers. Unwanted Old Numbers Should be "
             "First Deselected.");
@@ -353,7 +361,7 @@ TEST(AccessibleTree, TheEntryGridReadsTheDrawsNumbersCheckedAndTheValidityLine) 
   // A number taken out: its cell unchecked, the line invalid, the slots say so.
   program.ClickAt(41 * 2 + 58, 39 * 2 + 158);  // 17
   figures = FiguresOf(program);
-  EXPECT_FALSE(figures[2 + 17].checked);
+  ExpectGrid(figures, 3, {"4", "9", "20", "43", "44"});
   EXPECT_EQ(figures[1].name, "Chosen numbers: 4, 9, 20, 43, 44; 1 slot empty");
   EXPECT_EQ(figures[2].name, "Data is INVALID and CAN'T be Saved");
 }

@@ -122,36 +122,42 @@ const MarkCase kMarkCases[] = {
     {"patterns rows", {id_Patterns}, Qt::Key_Down, PatternsMarkX, PatternsMarkY, kBlack},
 };
 
+// Opens the screen, shows the mark with a key, moves it, and takes the keyboard to the buttons
+// and back: the mark lands where it should and leaves the picture as it was.
+void CheckFocusMark(const MarkCase& c) {
+  QtApp program(BuiltinHistory());
+  for (int button : c.buttons) ASSERT_TRUE(program.Press(button));
+  Activate(program);
+  ASSERT_TRUE(PictureHasKeyboard(program));
+  const QImage untouched = program.Grab();
+  // The entry grid starts at the draw's smallest number, the others at the tested number 1.
+  const int start = c.buttons.size() == 2 ? 4 : 1;
+  EXPECT_NE(PixelAt(untouched, c.markX(start + 1), c.markY(start + 1)), c.markColour);
+
+  Type(program, c.step);
+  const QImage marked = program.Grab();
+  SaveScreenshot(marked, (std::string("focus-mark-") + c.name).c_str());
+  EXPECT_EQ(PixelAt(marked, c.markX(start + 1), c.markY(start + 1)), c.markColour);
+  EXPECT_NE(PixelAt(marked, c.markX(start), c.markY(start)), c.markColour);
+
+  TypeDigits(program, "49");
+  const QImage at49 = program.Grab();
+  EXPECT_EQ(PixelAt(at49, c.markX(49), c.markY(49)), c.markColour);
+  EXPECT_NE(PixelAt(at49, c.markX(start + 1), c.markY(start + 1)), c.markColour);
+
+  // The keyboard goes to the push buttons: the mark goes, and the picture is as it was.
+  Type(program, Qt::Key_Tab);
+  ASSERT_FALSE(PictureHasKeyboard(program));
+  EXPECT_EQ(program.Grab(), untouched);
+  Type(program, Qt::Key_Backtab);
+  ASSERT_TRUE(PictureHasKeyboard(program));
+  EXPECT_EQ(program.Grab(), at49);
+}
+
 TEST(Keyboard, TheFocusMarkShowsOnceAKeyIsUsedAndLeavesNoTrace) {
   for (const MarkCase& c : kMarkCases) {
     SCOPED_TRACE(c.name);
-    QtApp program(BuiltinHistory());
-    for (int button : c.buttons) ASSERT_TRUE(program.Press(button));
-    Activate(program);
-    ASSERT_TRUE(PictureHasKeyboard(program));
-    const QImage untouched = program.Grab();
-    // The entry grid starts at the draw's smallest number, the others at the tested number 1.
-    const int start = c.buttons.size() == 2 ? 4 : 1;
-    EXPECT_NE(PixelAt(untouched, c.markX(start + 1), c.markY(start + 1)), c.markColour);
-
-    Type(program, c.step);
-    const QImage marked = program.Grab();
-    SaveScreenshot(marked, (std::string("focus-mark-") + c.name).c_str());
-    EXPECT_EQ(PixelAt(marked, c.markX(start + 1), c.markY(start + 1)), c.markColour);
-    EXPECT_NE(PixelAt(marked, c.markX(start), c.markY(start)), c.markColour);
-
-    TypeDigits(program, "49");
-    const QImage at49 = program.Grab();
-    EXPECT_EQ(PixelAt(at49, c.markX(49), c.markY(49)), c.markColour);
-    EXPECT_NE(PixelAt(at49, c.markX(start + 1), c.markY(start + 1)), c.markColour);
-
-    // The keyboard goes to the push buttons: the mark goes, and the picture is as it was.
-    Type(program, Qt::Key_Tab);
-    ASSERT_FALSE(PictureHasKeyboard(program));
-    EXPECT_EQ(program.Grab(), untouched);
-    Type(program, Qt::Key_Backtab);
-    ASSERT_TRUE(PictureHasKeyboard(program));
-    EXPECT_EQ(program.Grab(), at49);
+    CheckFocusMark(c);
   }
 }
 

@@ -127,6 +127,7 @@ TEST(CalendarClick, ABlankCellOrAPointOffTheCalendarChangesNothing) {
 // Two draws on every Saturday from January 2, 2021: draws 2k and 2k + 1 share a day.
 DrawHistory TwoDrawsASaturday() {
   std::vector<CivilDate> dates;
+  dates.reserve(300);
   for (int i = 0; i < 300; ++i) dates.push_back(AddDays({2021, 1, 2}, 7 * (i / 2)));
   return DatedHistory(dates);
 }
@@ -223,9 +224,9 @@ TEST(DateKeys, RepaintTheCalendarBlockAsTheButtonsDo) {
     }
     byKey.host.Outside(byKey.app->TopWindow()).Clear();
     EXPECT_TRUE(byKey.app->KeyPressed({c.key, 0, 0}));
-    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+    for (const int button : c.buttons) {
       byButton.host.Outside(byButton.app->TopWindow()).Clear();
-      byButton.Command(c.buttons[i]);
+      byButton.Command(button);
     }
     EXPECT_EQ(byKey.Selection().SelectedDrawIndex, byButton.Selection().SelectedDrawIndex);
     EXPECT_EQ(byKey.Selection().SelectedWindowRow, byButton.Selection().SelectedWindowRow);

@@ -17,7 +17,6 @@ QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str(
 QAccessible::Role RoleOf(FigureRole role) {
   switch (role) {
     case FigureRole::Text:
-      return QAccessible::StaticText;
     case FigureRole::Value:
       return QAccessible::StaticText;
     case FigureRole::Cell:
