@@ -166,6 +166,26 @@ TEST(DateKeys, MoveAsTheButtonsOrAsAClickOnTheDayAWeekOrAMonthAway) {
   }
 }
 
+// A click and "Go to Date..." on a day of two draws take its first.
+TEST(DateKeys, AClickAndGoToDateTakeTheFirstOfADaysDraws) {
+  HeadlessApp fixture(TwoDrawsASaturday());
+  fixture.Command(id_FrequencyChart);
+  fixture.Selection().SelectedDrawIndex = 103;  // the second of Saturday December 25, 2021
+  fixture.host.PaintTop();
+  const Point eighteenth = CellOfDay(18, MonthLayout(12, 2021).firstWeekday);
+  fixture.app->LeftButtonDown(eighteenth.x, eighteenth.y);
+  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, 100);
+  const Point twentyFifth = CellOfDay(25, MonthLayout(12, 2021).firstWeekday);
+  fixture.app->LeftButtonDown(twentyFifth.x, twentyFifth.y);
+  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, 102);
+  fixture.host.dateAnswer = FieldDate{2021, 12, 19};  // a Sunday: the next Saturday's first
+  fixture.Command(cm_GoToDate);
+  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, 102);
+  fixture.host.dateAnswer = FieldDate{2021, 12, 11};
+  fixture.Command(cm_GoToDate);
+  EXPECT_EQ(fixture.Selection().SelectedDrawIndex, 98);
+}
+
 TEST(DateKeys, KeepTheEntryScreensBounds) {
   const int total = 1017;
   struct Case {
