@@ -126,6 +126,7 @@ run_at_scale() {
   # (June 1990 begins on a Friday: the 23rd in row 4, column 7).
   key ctrl+g
   sleep 0.5
+  import -window root "$out/scale$scale-go-to-date-dialog.png"
   xdotool type --delay 80 19900617
   xdotool key Return
   file="$(shot chart-date-go-to)"

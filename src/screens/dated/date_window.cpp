@@ -507,8 +507,9 @@ void TDateWindow::GoToDate() {
   const DrawHistory& history = State().history;
   const IndexRange range = DrawRangeOf(variant_, State().TotalDraws());
   const CivilDate shown = history.DateOf(CurrentSelection().drawIndex);
-  const std::string prompt = "The draw of a day from " + DrawDateText(history.DateOf(range.first)) +
-                             " to " + DrawDateText(history.DateOf(range.last)) +
+  const std::string prompt = "The draw of a day from " +
+                             Spoken(DrawDateText(history.DateOf(range.first))) + " to " +
+                             Spoken(DrawDateText(history.DateOf(range.last))) +
                              " (on a day without a draw, the next draw after it):";
   const auto answer = App().GetHost().AskDate(*this, kGoToDateCaption, prompt,
                                               {shown.year, shown.month, shown.day});
