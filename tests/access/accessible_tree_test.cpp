@@ -270,8 +270,9 @@ TEST(AccessibleTree, TheTrendGraphReadsTheReportsPointsWhereTheNumberWasDrawn) {
        {id_ArchivesTrend, cm_Forward500, cm_Forward100, id_DateAction, cm_NumberFirst + 4});
   const CsvTable points = TrendTable(history, 5, 600);
   std::vector<std::string> expected{
-      "Tested Number: 5", "417 Draws from " + Unpadded(DatesTable(history, 600, 600).rows[0][1]) +
-                              " to " + DatesTable(history, 1016, 1016).rows[0][1]};
+      "Tested Number: 5", "417 Draws from " +
+                              Unpadded(WholeTable(DatesTable(history, 600, 600)).rows[0][1]) +
+                              " to " + WholeTable(DatesTable(history, 1016, 1016)).rows[0][1]};
   auto level = [](const std::string& y) {
     char text[16];
     std::snprintf(text, sizeof text, "%+.1f", (220 - std::stoi(y)) / 18.0);
@@ -281,7 +282,8 @@ TEST(AccessibleTree, TheTrendGraphReadsTheReportsPointsWhereTheNumberWasDrawn) {
     // The line rises (its y falls) at every draw that holds the number.
     if (std::stoi(points.rows[i][1]) >= std::stoi(points.rows[i - 1][1])) continue;
     const int index = 600 + std::stoi(points.rows[i][0]) - 8;
-    expected.push_back("Drawn on " + Unpadded(DatesTable(history, index, index).rows[0][1]) +
+    expected.push_back("Drawn on " +
+                       Unpadded(WholeTable(DatesTable(history, index, index)).rows[0][1]) +
                        ": the line at " + level(points.rows[i][1]));
   }
   expected.push_back("The line ends at " + level(points.rows.back()[1]));
@@ -290,14 +292,14 @@ TEST(AccessibleTree, TheTrendGraphReadsTheReportsPointsWhereTheNumberWasDrawn) {
 
 TEST(AccessibleTree, DateScreensReadTheSelectedDateAndNumbersAsTheReport) {
   const DrawHistory history = BuiltinHistory();
-  const CsvTable draws = ExportTable(history);
+  const CsvTable draws = WholeTable(ExportTable(history));
   auto numbers = [&draws](int index) {
     const CsvRow& row = draws.rows[static_cast<std::size_t>(index)];
     return "Numbers: " + row[2] + ", " + row[3] + ", " + row[4] + ", " + row[5] + ", " + row[6] +
            ", " + row[7];
   };
   auto date = [&history](int index) {
-    return Unpadded(DatesTable(history, index, index).rows[0][1]);
+    return Unpadded(WholeTable(DatesTable(history, index, index)).rows[0][1]);
   };
   struct Case {
     const char* name;
@@ -343,7 +345,7 @@ void ExpectGrid(const std::vector<Figure>& figures, std::size_t first,
 }
 
 TEST(AccessibleTree, TheEntryGridReadsTheDrawsNumbersCheckedAndTheValidityLine) {
-  const CsvTable draws = ExportTable(BuiltinHistory());
+  const CsvTable draws = WholeTable(ExportTable(BuiltinHistory()));
   const CsvRow& latest = draws.rows.back();  // Wednesday February 26, 1997
   QtApp program(BuiltinHistory());
   Open(program, {id_EnterData, id_DateAction});

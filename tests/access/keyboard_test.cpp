@@ -88,7 +88,7 @@ TEST(Keyboard, ADrawEnteredWithTheKeyboardAloneIsSavedAndReadBack) {
 
   const StartupHistory saved = LoadOrBuiltin(HistoryFileIn(folder.Path()));
   ASSERT_FALSE(saved.message.has_value()) << *saved.message;
-  const CsvTable table = ExportTable(saved.history);
+  const CsvTable table = WholeTable(ExportTable(saved.history));
   ASSERT_EQ(table.rows.size(), 1018u);
   EXPECT_EQ(table.rows.back(),
             (CsvRow{"1017", "Saturday March  1, 1997", "3", "9", "17", "25", "33", "40"}));
