@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,9 @@ using DrawFileResult = std::variant<DrawFile, DrawFileError>;
 class DrawFileReader {
  public:
   explicit DrawFileReader(DrawFileOptions options = {});
+  ~DrawFileReader();
+  DrawFileReader(DrawFileReader&&) noexcept;
+  DrawFileReader& operator=(DrawFileReader&&) noexcept;
 
   // The next bytes of the file. False once a fault is found; later bytes are then ignored.
   bool Feed(std::string_view bytes);
@@ -129,37 +133,9 @@ class DrawFileReader {
   DrawFileResult Finish();
 
  private:
-  struct Layout {
-    std::size_t dateColumn = 0;
-    std::size_t numberColumns[kNumbersPerDraw] = {};
-    std::size_t fieldsNeeded = 0;
-  };
-  struct Field {
-    std::size_t offset = 0;  // into fieldText_
-    std::size_t size = 0;
-  };
-
-  bool Fail(int line, std::string message);
-  bool TakeLine(std::string_view line);
-  bool SplitFields(std::string_view line);
-  std::string_view FieldText(std::size_t column) const;
-  bool ReadHeader();
-  bool LayoutFromFirstRow();
-  bool ReadRow();
-
-  DrawFileOptions options_;
-  DrawFile file_;
-  std::optional<DrawFileError> error_;
-  std::optional<Layout> layout_;
-  DateOrder slashOrder_ = DateOrder::Unknown;  // of the first date with slashes read alone
-  int slashOrderLine_ = 0;
-  std::string pending_;  // the start of a line whose end has not come yet
-  std::string fieldText_;
-  std::vector<Field> fields_;
-  std::size_t bytesRead_ = 0;
-  int lineNumber_ = 0;
-  bool separatorKnown_ = false;
-  bool byteOrderMarkChecked_ = false;
+  // The reading's parts (src/data/reader): bytes to lines, the dialect, the header, the rows.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // The whole text at once.
