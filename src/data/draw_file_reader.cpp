@@ -3,6 +3,7 @@
 // read.
 #include "data/draw_file_reader.h"
 
+#include <algorithm>
 #include <istream>
 
 #include "data/reader/dialect.h"
@@ -23,7 +24,8 @@ struct DrawFileReader::State final : reader::LineSink {
 
   bool TakeLine(std::string_view line, int number) override;
   void Fail(int line, std::string message) override {
-    error = DrawFileError{line, std::move(message)};
+    // After a number above 49 the fault that stops the reading is that one.
+    error = rows.Scanning() ? rows.HeldFault() : DrawFileError{line, std::move(message)};
   }
   bool Failed(DrawFileError fault) {
     error = std::move(fault);
@@ -50,7 +52,9 @@ bool DrawFileReader::State::TakeLine(std::string_view line, int number) {
     file.separator = *separator;
     separatorKnown = true;
   }
-  if (auto fault = fields.Split(line, file.separator)) return Failed({number, std::move(*fault)});
+  if (auto fault = fields.Split(line, file.separator)) {
+    return rows.Scanning() || Failed({number, std::move(*fault)});
+  }
   if (fields.AllEmpty()) return true;  // a blank row, as a spreadsheet leaves below its data
   if (!layout) {
     if (reader::IsHeader(fields)) return TakeLayout(reader::LayoutFromHeader(fields), true, number);
@@ -65,7 +69,11 @@ bool DrawFileReader::State::TakeLine(std::string_view line, int number) {
 bool DrawFileReader::State::TakeLayout(reader::LayoutResult found, bool fromHeader, int number) {
   if (auto* fault = std::get_if<std::string>(&found)) return Failed({number, std::move(*fault)});
   layout = std::get<reader::ColumnLayout>(std::move(found));
-  file.leftOutColumns = std::move(layout->leftOut);
+  file.otherColumns = std::move(layout->others);
+  for (const DrawFileColumn& column : file.otherColumns) {
+    if (column.field == DrawField::None) file.leftOutColumns.push_back(column.name);
+  }
+  file.drawsARow = layout->drawsARow;
   file.hasHeader = fromHeader;
   return true;
 }
@@ -84,7 +92,9 @@ bool DrawFileReader::Feed(std::string_view bytes) {
 DrawFileResult DrawFileReader::Finish() {
   State& state = *state_;
   if (!state.error) state.lines.Finish(state);
+  if (!state.error) state.error = state.rows.Finish(state.file);
   if (state.error) return *state.error;
+  state.file.encoding = state.lines.Encoding();
   if (state.file.rows.empty()) {
     return DrawFileError{
         state.layout ? state.lines.LinesRead() + 1 : 1,
@@ -124,6 +134,50 @@ std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {
                               (count == 1 ? " draw" : " draws") +
                               "; a new history needs at least " + std::to_string(kRingSize) +
                               ", the two years of draws that the recent periods are counted in"};
+}
+
+bool DrawFile::Gives(DrawField field) const {
+  return std::any_of(otherColumns.begin(), otherColumns.end(),
+                     [field](const DrawFileColumn& column) { return column.field == field; });
+}
+
+std::vector<std::string> ColumnsNotKept(const DrawFile& file, std::span<const DrawField> kept) {
+  std::vector<std::string> names;
+  for (const DrawFileColumn& column : file.otherColumns) {
+    if (std::find(kept.begin(), kept.end(), column.field) == kept.end() ||
+        column.field == DrawField::None) {
+      names.push_back(column.name);
+    }
+  }
+  return names;
+}
+
+std::string EncodingNote(const DrawFile& file) {
+  if (file.encoding == TextEncoding::Utf8) return {};
+  return "read as " + std::string(EncodingName(file.encoding)) + " text" +
+         (file.encoding == TextEncoding::Windows1252 ? ", since it is not UTF-8" : "");
+}
+
+std::optional<DrawFileError> CheckOneDrawADay(const DrawFile& file) {
+  if (file.mostDrawsADay <= 1) return std::nullopt;
+  // The pair of the same date whose later line comes first in the file, as a reading that stops
+  // at the first such line would find it.
+  std::optional<std::pair<DrawFileRow, DrawFileRow>> first;
+  const DrawFileRows& rows = file.rows;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    DrawFileRow earlier = rows[i - 1], later = rows[i];
+    if (earlier.day != later.day) continue;
+    if (earlier.line > later.line) std::swap(earlier, later);
+    if (!first || later.line < first->second.line) first.emplace(earlier, later);
+  }
+  const auto& [earlier, later] = *first;
+  if (later.line == earlier.line) {
+    return DrawFileError{later.line, "the row holds two draws of " + PlainDateText(later.Date()) +
+                                         "; a day has one draw"};
+  }
+  return DrawFileError{later.line, "the date " + PlainDateText(later.Date()) +
+                                       " is the date of line " + std::to_string(earlier.line) +
+                                       " too; a day has one draw"};
 }
 
 std::string DrawFileErrorText(const DrawFileError& error) {

@@ -1,7 +1,11 @@
-// A row's date and numbers from their fields, and its place after the rows before it.
+// A row's date and draws, the direction of the dates, a date's draws in their order, and where a
+// file's game changed to more numbers.
 #include "data/reader/rows.h"
 
+#include <algorithm>
+#include <numeric>
 #include <string>
+#include <tuple>
 
 #include "data/reader/date_forms.h"
 #include "data/reader/text.h"
@@ -13,45 +17,18 @@ DrawFileError Fault(int line, std::string message, bool needsDateOrder = false) 
   return DrawFileError{line, std::move(message), needsDateOrder};
 }
 
-std::optional<DrawFileError> ReadNumbers(const Fields& fields, const ColumnLayout& layout, int line,
-                                         Draw& numbers) {
-  for (std::size_t j = 0; j < kNumbersPerDraw; ++j) {
-    const std::string_view text = fields[layout.numberColumns[j]];
-    auto which = [j] { return "number " + std::to_string(j + 1); };
-    const std::optional<int> number = WholeNumber(text);
-    if (!number) return Fault(line, which() + " " + Quoted(text) + " is not a whole number");
-    if (*number < 1 || *number > kHighestNumber) {
-      return Fault(line, which() + " is " + std::to_string(*number) + "; the numbers are 1 to 49");
-    }
-    for (std::size_t k = 0; k < j; ++k) {
-      if (numbers[k] == *number) {
-        return Fault(line, "the number " + std::to_string(*number) + " appears twice");
-      }
-    }
-    numbers[j] = static_cast<std::uint8_t>(*number);
-  }
-  return std::nullopt;
+std::string DayText(std::int32_t day) { return PlainDateText(DateFromDayNumber(day)); }
+
+std::string NumbersText(const Draw& numbers) {
+  std::string text;
+  for (const auto number : numbers) text += (text.empty() ? "" : " ") + std::to_string(number);
+  return text;
 }
 
-// A date after the last row's, in the direction of the file's first rows.
-std::optional<DrawFileError> CheckOrder(const CivilDate& date, int line, DrawFile& file) {
-  const DrawFileRows& rows = file.rows;
-  if (rows.empty()) return std::nullopt;
-  const DrawFileRow last = rows.back();
-  const CivilDate previous = last.Date();
-  if (date == previous) {
-    return Fault(line, "the date " + PlainDateText(date) + " is the date of line " +
-                           std::to_string(last.line) + " too; a day has one draw");
-  }
-  if (rows.size() == 1) file.newestFirst = date < previous;
-  if ((date < previous) != file.newestFirst) {
-    return Fault(line, "the date " + PlainDateText(date) + " is " +
-                           (file.newestFirst ? "after" : "before") + " " + PlainDateText(previous) +
-                           " of line " + std::to_string(last.line) + "; the rows must run " +
-                           (file.newestFirst ? "newest" : "oldest") +
-                           " first, as the file's first rows do");
-  }
-  return std::nullopt;
+bool SameNumbers(Draw a, Draw b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
 }
 
 }  // namespace
@@ -86,24 +63,199 @@ std::optional<DrawFileError> RowReader::ReadDateField(std::string_view text, int
   return std::nullopt;
 }
 
+// A date the same as the last row's, or after it in the direction of the file's first dates.
+std::optional<DrawFileError> RowReader::CheckOrder(std::int32_t day, int line, DrawFile& file) {
+  if (draws_ == 0 || day == lastDay_) return std::nullopt;
+  if (!directionKnown_) {
+    file.newestFirst = day < lastDay_;
+    directionKnown_ = true;
+  }
+  if ((day < lastDay_) != file.newestFirst) {
+    return Fault(line, "the date " + DayText(day) + " is " +
+                           (file.newestFirst ? "after" : "before") + " " + DayText(lastDay_) +
+                           " of line " + std::to_string(lastLine_) + "; the rows must run " +
+                           (file.newestFirst ? "newest" : "oldest") +
+                           " first, as the file's first rows do");
+  }
+  AddDay(file);
+  return std::nullopt;
+}
+
 std::optional<DrawFileError> RowReader::Read(const Fields& fields, const ColumnLayout& layout,
                                              char separator, int line, DrawFile& file) {
+  if (change_) {
+    ReadOn(fields, layout, line);
+    return std::nullopt;
+  }
   if (fields.size() < layout.fieldsNeeded) {
     return Fault(line, "the line has " + std::to_string(fields.size()) +
                            (fields.size() == 1 ? " field" : " fields") + " separated by " +
                            SeparatorName(separator) + "s; the draw needs " +
                            std::to_string(layout.fieldsNeeded));
   }
-  DatedDraw draw;
-  if (auto fault = ReadDateField(fields[layout.dateColumn], line, draw.date)) return fault;
-  if (auto fault = ReadNumbers(fields, layout, line, draw.numbers)) return fault;
-  if (auto fault = CheckOrder(draw.date, line, file)) return fault;
-  if (file.rows.size() == static_cast<std::size_t>(kMaxDrawFileDraws)) {
+  CivilDate date;
+  if (auto fault = ReadDateField(fields[layout.dateColumn], line, date)) return fault;
+  const auto day = static_cast<std::int32_t>(DayNumber(date));
+  values_ = RowValues{};
+  if (auto fault = ReadRowValues(fields, layout, values_)) {
+    if (fault->moreNumbers) return MoreNumbers(Fault(line, std::move(fault->message)), day, file);
+    return Fault(line, std::move(fault->message));
+  }
+  if (auto fault = CheckOrder(day, line, file)) return fault;
+  if (draws_ + static_cast<std::size_t>(values_.drawCount) >
+      static_cast<std::size_t>(kMaxDrawFileDraws)) {
     return Fault(line, "the file holds more than " + std::to_string(kMaxDrawFileDraws) +
                            " draws; no game has drawn that many");
   }
-  file.rows.push_back(
-      DrawFileRow{static_cast<std::int32_t>(DayNumber(draw.date)), line, draw.numbers});
+  return AddDraws(day, line, layout);
+}
+
+std::optional<DrawFileError> RowReader::AddDraws(std::int32_t day, int line,
+                                                 const ColumnLayout& layout) {
+  if (draws_ == 0 || day != lastDay_) rowsOfDay_ = 0;
+  for (int d = 0; d < values_.drawCount; ++d) {
+    DayDraw draw;
+    draw.row = DrawFileRow{day, line, values_.draws[d].numbers};
+    draw.row.bonus = values_.draws[d].bonus;
+    draw.row.drawNumber = values_.drawNumber;
+    draw.sequence = values_.sequence;
+    draw.rowPlace = rowsOfDay_;
+    draw.drawOfRow = d;
+    // The row's extra digit and prize classes go with its first draw.
+    if (d == 0) {
+      draw.row.extra = values_.extra;
+      draw.firstPrize = static_cast<std::uint32_t>(dayPrizes_.size());
+      draw.prizeCount = static_cast<std::uint32_t>(values_.prizeCount);
+    }
+    if (auto fault = CheckAgainstDay(draw, layout)) return fault;
+    if (d == 0) {
+      dayPrizes_.insert(dayPrizes_.end(), values_.prizes.begin(),
+                        values_.prizes.begin() + values_.prizeCount);
+    }
+    day_.push_back(draw);
+    ++draws_;
+  }
+  ++rowsOfDay_;
+  lastDay_ = day;
+  lastLine_ = line;
+  return std::nullopt;
+}
+
+// A date's draws differ, and so do their sequence numbers.
+std::optional<DrawFileError> RowReader::CheckAgainstDay(const DayDraw& draw,
+                                                        const ColumnLayout& layout) {
+  const DrawFileRow& row = draw.row;
+  if (day_.size() == static_cast<std::size_t>(kMaxDrawsADay)) {
+    return Fault(row.line, "the date " + DayText(row.day) + " has more than " +
+                               std::to_string(kMaxDrawsADay) +
+                               " draws; no game draws that many on a day");
+  }
+  for (const DayDraw& earlier : day_) {
+    if (SameNumbers(earlier.row.numbers, row.numbers)) {
+      if (earlier.row.line == row.line) {
+        return Fault(row.line, "the row's two draws are the same, " + NumbersText(row.numbers));
+      }
+      return Fault(row.line, "the draw of " + DayText(row.day) + " is the one of line " +
+                                 std::to_string(earlier.row.line) + " again, " +
+                                 NumbersText(row.numbers) +
+                                 "; most likely a row given twice (a date's draws differ)");
+    }
+    if (layout.sequence && earlier.sequence == draw.sequence &&
+        earlier.drawOfRow == draw.drawOfRow) {
+      return Fault(row.line, "the sequence number " + std::to_string(draw.sequence) + " of " +
+                                 DayText(row.day) + " is the one of line " +
+                                 std::to_string(earlier.row.line) + " too");
+    }
+  }
+  return std::nullopt;
+}
+
+// The latest date's draws into the file's rows, in their order: by sequence number, then in the
+// file's order of the rows (turned in a file listed newest first), then first and second draw of
+// a row. The file's rows are turned at the end when it is listed newest first, so they go in
+// turned here.
+void RowReader::AddDay(DrawFile& file) {
+  if (day_.empty()) return;
+  const bool newestFirst = file.newestFirst;
+  std::vector<std::size_t> order(day_.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (day_.size() > 1) {
+    auto key = [&](std::size_t i) {
+      const DayDraw& draw = day_[i];
+      return std::tuple(draw.sequence, newestFirst ? -draw.rowPlace : draw.rowPlace,
+                        draw.drawOfRow);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  }
+  for (std::size_t i = 0; i < order.size(); ++i)
+    day_[order[i]].row.drawOfDay = static_cast<std::uint8_t>(i);
+  if (newestFirst) std::reverse(order.begin(), order.end());
+  for (const std::size_t i : order) {
+    DayDraw& draw = day_[i];
+    draw.row.prizes =
+        std::span<const DrawFilePrize>(dayPrizes_).subspan(draw.firstPrize, draw.prizeCount);
+    file.rows.push_back(draw.row);
+  }
+  file.mostDrawsADay = std::max(file.mostDrawsADay, static_cast<int>(day_.size()));
+  day_.clear();
+  dayPrizes_.clear();
+}
+
+// A number above 49. Where earlier rows run oldest first the game changed at this row; else the
+// rest of the file is read on to tell where the rows without such numbers begin.
+std::optional<DrawFileError> RowReader::MoreNumbers(DrawFileError fault, std::int32_t day,
+                                                    const DrawFile& file) {
+  std::optional<bool> newestFirst;
+  if (directionKnown_) {
+    newestFirst = file.newestFirst;
+  } else if (draws_ > 0 && day != lastDay_) {
+    newestFirst = day < lastDay_;
+  }
+  if (draws_ > 0 && newestFirst == false) {
+    fault.message +=
+        "; the file's game changed to one of more numbers by this line: no row before it holds "
+        "a number above 49, and those rows can be imported on their own";
+    return fault;
+  }
+  change_ = GameChange{std::move(fault), newestFirst, day, 0};
+  return std::nullopt;
+}
+
+// A row after the first with a number above 49: only its date and whether it has one too.
+void RowReader::ReadOn(const Fields& fields, const ColumnLayout& layout, int line) {
+  GameChange& change = *change_;
+  if (fields.size() < layout.fieldsNeeded) return;
+  const DateReading reading = ReadDate(fields[layout.dateColumn], order_);
+  if (reading.kind == DateReading::Kind::Date) {
+    const auto day = static_cast<std::int32_t>(DayNumber(reading.date));
+    if (!change.newestFirst && day != change.lastDay) change.newestFirst = day < change.lastDay;
+    change.lastDay = day;
+  }
+  values_ = RowValues{};
+  const std::optional<ValueFault> fault = ReadRowValues(fields, layout, values_);
+  if (fault && fault->moreNumbers) {
+    change.firstLowLine = 0;
+  } else if (!fault && change.firstLowLine == 0) {
+    change.firstLowLine = line;
+  }
+}
+
+DrawFileError RowReader::HeldFault() const {
+  DrawFileError fault = change_->fault;
+  if (change_->newestFirst == true && change_->firstLowLine > 0) {
+    fault.message += "; the file's game changed to one of more numbers: no row from line " +
+                     std::to_string(change_->firstLowLine) +
+                     " on holds a number above 49, and those rows can be imported on their own";
+  } else {
+    fault.message += "; the file's game draws from more than 49 numbers";
+  }
+  return fault;
+}
+
+std::optional<DrawFileError> RowReader::Finish(DrawFile& file) {
+  if (change_) return HeldFault();
+  AddDay(file);
   return std::nullopt;
 }
 
