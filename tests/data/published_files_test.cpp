@@ -176,6 +176,22 @@ TEST(PublishedFiles, TheBritishFileAndTheChangeOfItsGame) {
             "imported on their own");
 }
 
+// The program's own export with the draw's other fields, empty where a draw has none, and two
+// draws of one date in their order.
+TEST(PublishedFiles, TheExportsOwnColumns) {
+  const DrawFile file =
+      Read(ReadDrawText("index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number\n"
+                        "0,\"Saturday March  1, 1997\",3,11,19,27,35,43,7,,1234\n"
+                        "1,\"Wednesday March  5, 1997\",49,2,30,8,14,41,,5,1235\n"
+                        "2,\"Wednesday March  5, 1997\",1,2,3,4,5,6,9,0,\n"));
+  EXPECT_EQ(file.leftOutColumns, std::vector<std::string>{"index"});
+  ExpectRows(file, {
+                       {{1997, 3, 1}, 2, {3, 11, 19, 27, 35, 43}, 7, kNoExtra, 0, 1234},
+                       {{1997, 3, 5}, 3, {49, 2, 30, 8, 14, 41}, kNoBonus, 5, 0, 1235},
+                       {{1997, 3, 5}, 4, {1, 2, 3, 4, 5, 6}, 9, 0, 1},
+                   });
+}
+
 // A date's draws come out in the order of the sequence column where there is one, else of the
 // file, turned with the rest in a file listed newest first; the first and second draw of a row
 // keep their order either way.

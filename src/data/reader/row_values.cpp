@@ -12,8 +12,11 @@ namespace {
 // The games of more numbers than 49 that a file of ours may meet draw up to 99.
 constexpr int kHighestOtherGameNumber = 99;
 
+std::string_view FieldAt(const Fields& fields, std::size_t column) {
+  return column < fields.size() ? fields[column] : std::string_view();
+}
 std::string_view FieldAt(const Fields& fields, const std::optional<std::size_t>& column) {
-  return column && *column < fields.size() ? fields[*column] : std::string_view();
+  return column ? FieldAt(fields, *column) : std::string_view();
 }
 
 std::string OfDraw(int draw) { return draw == 1 ? "" : " of the second draw"; }
@@ -79,7 +82,7 @@ std::optional<ValueFault> ReadExtra(std::string_view text, std::int8_t& extra) {
 std::optional<ValueFault> ReadPrize(const Fields& fields, const PrizeColumns& columns,
                                     DrawFilePrize& prize) {
   const std::string which = "of class " + std::to_string(columns.prizeClass);
-  prize.prizeClass = columns.prizeClass;
+  prize = DrawFilePrize{columns.prizeClass, -1, -1};
   const std::string_view winnersText = FieldAt(fields, columns.winners);
   const Amount winners = ReadWinners(winnersText);
   if (winners.kind == Amount::Kind::Fault ||

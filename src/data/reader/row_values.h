@@ -30,6 +30,16 @@ struct RowValues {
   std::int32_t sequence = 0;
   std::array<DrawFilePrize, kMaxPrizeClasses> prizes{};
   int prizeCount = 0;
+
+  // As before the first row, the prizes left as they are: they are read anew for a row.
+  void Clear() {
+    for (DrawValues& draw : draws) draw.bonus = kNoBonus;
+    drawCount = 1;
+    extra = kNoExtra;
+    drawNumber = kNoDrawNumber;
+    sequence = 0;
+    prizeCount = 0;
+  }
 };
 
 struct ValueFault {

@@ -3,7 +3,6 @@
 #include "data/reader/rows.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <tuple>
 
@@ -96,7 +95,7 @@ std::optional<DrawFileError> RowReader::Read(const Fields& fields, const ColumnL
   CivilDate date;
   if (auto fault = ReadDateField(fields[layout.dateColumn], line, date)) return fault;
   const auto day = static_cast<std::int32_t>(DayNumber(date));
-  values_ = RowValues{};
+  values_.Clear();
   if (auto fault = ReadRowValues(fields, layout, values_)) {
     if (fault->moreNumbers) return MoreNumbers(Fault(line, std::move(fault->message)), day, file);
     return Fault(line, std::move(fault->message));
@@ -177,22 +176,20 @@ std::optional<DrawFileError> RowReader::CheckAgainstDay(const DayDraw& draw,
 void RowReader::AddDay(DrawFile& file) {
   if (day_.empty()) return;
   const bool newestFirst = file.newestFirst;
-  std::vector<std::size_t> order(day_.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
   if (day_.size() > 1) {
-    auto key = [&](std::size_t i) {
-      const DayDraw& draw = day_[i];
+    // The row's place and its draw in it tell every draw of the date apart.
+    auto key = [newestFirst](const DayDraw& draw) {
       return std::tuple(draw.sequence, newestFirst ? -draw.rowPlace : draw.rowPlace,
                         draw.drawOfRow);
     };
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::sort(day_.begin(), day_.end(),
+              [&](const DayDraw& a, const DayDraw& b) { return key(a) < key(b); });
+    for (std::size_t i = 0; i < day_.size(); ++i) {
+      day_[i].row.drawOfDay = static_cast<std::uint8_t>(i);
+    }
+    if (newestFirst) std::reverse(day_.begin(), day_.end());
   }
-  for (std::size_t i = 0; i < order.size(); ++i)
-    day_[order[i]].row.drawOfDay = static_cast<std::uint8_t>(i);
-  if (newestFirst) std::reverse(order.begin(), order.end());
-  for (const std::size_t i : order) {
-    DayDraw& draw = day_[i];
+  for (DayDraw& draw : day_) {
     draw.row.prizes =
         std::span<const DrawFilePrize>(dayPrizes_).subspan(draw.firstPrize, draw.prizeCount);
     file.rows.push_back(draw.row);
@@ -232,7 +229,7 @@ void RowReader::ReadOn(const Fields& fields, const ColumnLayout& layout, int lin
     if (!change.newestFirst && day != change.lastDay) change.newestFirst = day < change.lastDay;
     change.lastDay = day;
   }
-  values_ = RowValues{};
+  values_.Clear();
   const std::optional<ValueFault> fault = ReadRowValues(fields, layout, values_);
   if (fault && fault->moreNumbers) {
     change.firstLowLine = 0;
