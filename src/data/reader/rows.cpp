@@ -24,10 +24,9 @@ std::string NumbersText(const Draw& numbers) {
   return text;
 }
 
-bool SameNumbers(Draw a, Draw b) {
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  return a == b;
+Draw Ascending(Draw numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
 }
 
 }  // namespace
@@ -120,6 +119,13 @@ std::optional<DrawFileError> RowReader::AddDraws(std::int32_t day, int line,
     draw.sequence = values_.sequence;
     draw.rowPlace = rowsOfDay_;
     draw.drawOfRow = d;
+    // Only a date with more draws than one compares them: its first draw's numbers are put in
+    // order when the second comes (0: not yet).
+    if (!day_.empty()) {
+      if (day_.front().ascending[0] == 0)
+        day_.front().ascending = Ascending(day_.front().row.numbers);
+      draw.ascending = Ascending(draw.row.numbers);
+    }
     // The row's extra digit and prize classes go with its first draw.
     if (d == 0) {
       draw.row.extra = values_.extra;
@@ -150,7 +156,7 @@ std::optional<DrawFileError> RowReader::CheckAgainstDay(const DayDraw& draw,
                                " draws; no game draws that many on a day");
   }
   for (const DayDraw& earlier : day_) {
-    if (SameNumbers(earlier.row.numbers, row.numbers)) {
+    if (earlier.ascending == draw.ascending) {
       if (earlier.row.line == row.line) {
         return Fault(row.line, "the row's two draws are the same, " + NumbersText(row.numbers));
       }

@@ -47,6 +47,7 @@ class RowReader {
     std::int32_t sequence = 0;
     int rowPlace = 0;  // the row's place among the date's rows in the file
     int drawOfRow = 0;
+    Draw ascending{};  // the numbers in rising order, to tell the same draw in another order
     std::uint32_t firstPrize = 0;  // in dayPrizes_
     std::uint32_t prizeCount = 0;
   };
