@@ -136,7 +136,8 @@ DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {})
 DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
 
 // The history of the file's draws. It takes over the rows' numbers column as its archive, and the
-// days are let go once its own dates are made, so that the two are not held whole together.
+// days are let go once its own dates are made, so that the two are not held whole together. The
+// history keeps the date and six numbers of one draw a date: CheckOneDrawADay comes first.
 DrawHistory TakeHistory(DrawFile& file);
 
 // A new history needs the draws of two years: the latest 208 are the window every recent
