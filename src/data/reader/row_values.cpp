@@ -114,7 +114,8 @@ std::optional<ValueFault> ReadDraws(const Fields& fields, const ColumnLayout& la
   for (int d = 0; d < values.drawCount; ++d) {
     DrawValues& draw = values.draws[d];
     if (auto fault = ReadNumbers(fields, layout.draws[d], d + 1, draw.numbers)) return fault;
-    if (auto fault = ReadBonus(FieldAt(fields, layout.draws[d].bonus), d + 1, draw)) return fault;
+    if (!layout.draws[d].bonus) continue;
+    if (auto fault = ReadBonus(FieldAt(fields, *layout.draws[d].bonus), d + 1, draw)) return fault;
   }
   return std::nullopt;
 }
@@ -124,6 +125,10 @@ std::optional<ValueFault> ReadDraws(const Fields& fields, const ColumnLayout& la
 std::optional<ValueFault> ReadRowValues(const Fields& fields, const ColumnLayout& layout,
                                         RowValues& values) {
   if (auto fault = ReadDraws(fields, layout, values)) return fault;
+  // Most files give the date and the numbers alone.
+  if (!layout.extra && !layout.drawNumber && !layout.sequence && layout.prizes.empty()) {
+    return std::nullopt;
+  }
   if (auto fault = ReadExtra(FieldAt(fields, layout.extra), values.extra)) return fault;
   if (auto fault =
           ReadCount(FieldAt(fields, layout.drawNumber), "the draw number", values.drawNumber)) {
