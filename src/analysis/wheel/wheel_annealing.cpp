@@ -10,7 +10,9 @@
 namespace lotto::wheel {
 namespace {
 
-constexpr std::uint64_t kMovesBetweenStopChecks = 4096;
+// Often enough that the time cap holds to a fraction of a second even where a move touches
+// tens of thousands of M-sets.
+constexpr std::uint64_t kMovesBetweenStopChecks = 64;
 constexpr int kTabledRises = 256;
 constexpr int kTicketPoints = 6;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <exception>
 #include <limits>
 #include <thread>
 
@@ -112,10 +113,15 @@ RunRecord Run(SearchContext& context, int run) {
   return RunRecord{std::move(outcome.tickets), cut};
 }
 
+// A run that fails (out of memory) leaves its record empty; the others go on.
 void Work(SearchContext& context, std::vector<RunRecord>& records) {
   for (int run = context.nextRun++; run < static_cast<int>(records.size());
        run = context.nextRun++) {
-    records[static_cast<std::size_t>(run)] = Run(context, run);
+    try {
+      records[static_cast<std::size_t>(run)] = Run(context, run);
+    } catch (const std::exception&) {
+      records[static_cast<std::size_t>(run)] = RunRecord{};
+    }
   }
 }
 
