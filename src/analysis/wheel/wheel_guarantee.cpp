@@ -78,6 +78,9 @@ std::string PoolProblem(const std::vector<int>& numbers) {
 }
 
 Parsed<std::vector<int>> ParsePool(std::string_view text) {
+  if (Trimmed(text).empty()) {
+    return {{}, "--numbers: no numbers given; a wheel takes 7 to 30 different numbers"};
+  }
   std::vector<int> numbers;
   std::size_t start = 0;
   while (true) {
