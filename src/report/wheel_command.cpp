@@ -153,9 +153,13 @@ std::string CheckSummary(const WheelRequest& request, const std::vector<Ticket>&
     summary += " holds " + guarantee + ": every one of the " + sets + " has " +
                std::to_string(request.guarantee.hold) + " of its numbers on one ticket.";
   } else {
+    const std::size_t listed = check.firstMissed.size();
+    const std::string list = check.missed == 1 ? "it is listed"
+                             : check.missed == listed
+                                 ? "all listed"
+                                 : "the first " + std::to_string(listed) + " listed";
     summary += " misses " + Grouped(check.missed) + " of the " + sets + ", so " + guarantee +
-               " does not hold (the first " + std::to_string(check.firstMissed.size()) +
-               " are listed).";
+               " does not hold (" + list + ").";
   }
   if (OutsidePool(request.numbers, tickets)) {
     summary += " Numbers on the tickets outside your pool do not count toward it.";

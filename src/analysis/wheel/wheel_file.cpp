@@ -75,7 +75,7 @@ std::variant<std::vector<Ticket>, TicketFileError> ReadTicketText(std::string_vi
       if (!number) break;
       numbers.push_back(*number);
     }
-    const bool header = !seenLine && numbers.size() < fields.size();
+    const bool header = !seenLine && numbers.empty();
     seenLine = true;
     if (header) continue;
     if (numbers.size() < fields.size()) {

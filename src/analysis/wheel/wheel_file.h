@@ -2,8 +2,8 @@
 // The text of a player's wheel, as lotto-report wheel writes it (a header, then one row a
 // ticket: its number and six numbers) or as a plain list of six numbers a line. Fields may be
 // separated by commas, semicolons, tabs or spaces and stand in double quotes; blank lines are
-// skipped, and a first line that is not all numbers is taken for a header. The first fault
-// stops the reading with its line; no tickets of a faulty file are handed on.
+// skipped, and a first line that does not start with a number is taken for a header. The first
+// fault stops the reading with its line; no tickets of a faulty file are handed on.
 
 #include <cstddef>
 #include <string>
