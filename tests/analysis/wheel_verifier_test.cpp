@@ -127,16 +127,26 @@ TEST(WheelVerifier, ListsAtMostTheFirstTwentyMissedSetsInOrder) {
   EXPECT_EQ(check.firstMissed[19], (std::vector<int>{1, 6, 10}));
 }
 
-TEST(WheelBounds, SchoenheimForCoveringsAndTheCountOtherwise) {
+TEST(WheelBounds, SchoenheimForCoveringsTheCountOtherwiseRaisedWhereEveryWheelIsTried) {
   struct Row {
     int pool;
     Guarantee guarantee;
     std::uint64_t bound;
   };
   const Row cases[] = {
-      {8, {4, 4}, 7},    {7, {4, 4}, 5},   {12, {3, 3}, 14},     {10, {4, 4}, 19},
-      {18, {4, 4}, 204}, {20, {3, 3}, 64}, {30, {6, 6}, 593775}, {12, {3, 6}, 2},
-      {9, {4, 6}, 2},    {12, {4, 6}, 4},  {7, {5, 6}, 1},
+      {8, {4, 4}, 7},
+      {7, {4, 4}, 5},
+      {12, {3, 3}, 14},
+      {10, {4, 4}, 19},
+      {18, {4, 4}, 204},
+      {20, {3, 3}, 64},
+      {30, {6, 6}, 593775},
+      {12, {3, 6}, 2},
+      {12, {4, 6}, 4},
+      {7, {5, 6}, 1},
+      // The count gives 2, but none of the 83 wheels of two tickets (the first one fixed)
+      // holds 4 if 6 over 9 numbers.
+      {9, {4, 6}, 3},
   };
   for (const Row& row : cases) {
     SCOPED_TRACE(std::to_string(row.pool) + " " + GuaranteeText(row.guarantee));

@@ -1,12 +1,50 @@
 #include "analysis/wheel/wheel_bounds.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "analysis/wheel/wheel_subsets.h"
 
 namespace lotto::wheel {
 namespace {
 
 std::uint64_t CeilDiv(std::uint64_t numerator, std::uint64_t denominator) {
   return (numerator + denominator - 1) / denominator;
+}
+
+// The work ProvenLowerBound may do: a few tenths of a second.
+constexpr std::uint64_t kMostSetChecks = 30'000'000;
+
+bool Holds(const std::vector<PointMask>& wheel, const SubsetIndex& sets, int hold) {
+  for (std::uint32_t rank = 0; rank < sets.Count(); ++rank) {
+    const PointMask set = sets.Mask(rank);
+    if (std::none_of(wheel.begin(), wheel.end(),
+                     [&](PointMask ticket) { return PointCount(ticket & set) >= hold; })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every wheel of `size` tickets whose first ticket is the first one of all.
+bool SomeWheelHolds(const SubsetIndex& tickets, const SubsetIndex& sets, int hold, int size) {
+  std::vector<std::uint32_t> chosen(static_cast<std::size_t>(size));
+  for (int i = 0; i < size; ++i)
+    chosen[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(i);
+  std::vector<PointMask> wheel(chosen.size());
+  const auto last = tickets.Count();
+  while (true) {
+    for (std::size_t i = 0; i < chosen.size(); ++i) wheel[i] = tickets.Mask(chosen[i]);
+    if (Holds(wheel, sets, hold)) return true;
+    // The next choice of the others in lexicographic order; the first stays.
+    std::size_t place = chosen.size() - 1;
+    while (place > 0 && chosen[place] == last - chosen.size() + place) --place;
+    if (place == 0) return false;
+    ++chosen[place];
+    for (std::size_t next = place + 1; next < chosen.size(); ++next) {
+      chosen[next] = chosen[next - 1] + 1;
+    }
+  }
 }
 
 }  // namespace
@@ -42,8 +80,24 @@ std::uint64_t SetsMetByTicket(int v, const Guarantee& guarantee) {
 }
 
 std::uint64_t WheelLowerBound(int v, const Guarantee& guarantee) {
-  if (guarantee.hold == guarantee.drawn) return SchoenheimBound(v, kTicketSize, guarantee.hold);
-  return CeilDiv(ExactBinomial(v, guarantee.drawn), SetsMetByTicket(v, guarantee));
+  const std::uint64_t bound =
+      guarantee.hold == guarantee.drawn
+          ? SchoenheimBound(v, kTicketSize, guarantee.hold)
+          : CeilDiv(ExactBinomial(v, guarantee.drawn), SetsMetByTicket(v, guarantee));
+  return ProvenLowerBound(v, guarantee, bound);
+}
+
+std::uint64_t ProvenLowerBound(int v, const Guarantee& guarantee, std::uint64_t bound) {
+  const SubsetIndex tickets(v, kTicketSize);
+  const SubsetIndex sets(v, guarantee.drawn);
+  while (bound > 1 && bound <= tickets.Count()) {
+    const std::uint64_t wheels =
+        ExactBinomial(static_cast<int>(tickets.Count()) - 1, static_cast<int>(bound) - 1);
+    if (wheels == 0 || wheels > kMostSetChecks / sets.Count() / bound) break;
+    if (SomeWheelHolds(tickets, sets, guarantee.hold, static_cast<int>(bound))) break;
+    ++bound;
+  }
+  return bound;
 }
 
 ConditionChance GuaranteeConditionChance(int v, const Guarantee& guarantee) {
