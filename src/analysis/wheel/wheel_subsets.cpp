@@ -25,10 +25,17 @@ std::uint32_t SubsetBinomial(int n, int k) {
 }
 
 SubsetIndex::SubsetIndex(int points, int size) : points_(points), size_(size) {
-  for (int point = 0; point < points; ++point) {
-    for (int place = 1; place <= size; ++place) {
-      table_[static_cast<std::size_t>(point)][static_cast<std::size_t>(place)] =
-          SubsetBinomial(point, place);
+  for (std::size_t place = 0; place < kBytes; ++place) {
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+      for (std::uint32_t below = 0; below <= kMostSubsetSize; ++below) {
+        std::uint32_t part = 0;
+        std::uint32_t order = below;
+        for (int bit = 0; bit < 8; ++bit) {
+          if ((byte & (1U << bit)) == 0) continue;
+          part += SubsetBinomial(static_cast<int>(8 * place) + bit, static_cast<int>(++order));
+        }
+        byteRanks_[place][byte][below] = part;
+      }
     }
   }
   masks_.reserve(SubsetBinomial(points, size));

@@ -2,8 +2,8 @@
 // Subsets of a pool of up to 30 points as bit masks (point i is bit i), and the index of all
 // subsets of one size: each has a rank, its place in colexicographic order, which is the order
 // of the masks as numbers. A rank is the sum of C(point, place) over the subset's points taken
-// ascending (places from 1), so ranking costs one table look-up per point; the search keeps a
-// counter per rank instead of a hash of sets.
+// ascending (places from 1); tabled a byte of the mask at a time, ranking costs four look-ups.
+// The search keeps a counter per rank instead of a hash of sets.
 
 #include <array>
 #include <bit>
@@ -53,20 +53,38 @@ class SubsetIndex {
   int Size() const { return size_; }
   std::uint32_t Count() const { return static_cast<std::uint32_t>(masks_.size()); }
 
+  // The mask taken a byte at a time: each byte's part of the rank depends only on the byte and
+  // on how many points lie below it, so four look-ups with no chain between them.
   std::uint32_t Rank(PointMask mask) const {
-    std::uint32_t rank = 0;
-    for (int place = 1; mask != 0; ++place) {
-      rank += table_[static_cast<std::size_t>(std::countr_zero(mask))][place];
-      mask &= mask - 1;
-    }
-    return rank;
+    const PointMask low = mask & 0xFFU;
+    const PointMask second = (mask >> 8) & 0xFFU;
+    const PointMask third = (mask >> 16) & 0xFFU;
+    const PointMask high = mask >> 24;
+    const std::uint32_t belowSecond = kByteCounts[low];
+    const std::uint32_t belowThird = belowSecond + kByteCounts[second];
+    const std::uint32_t belowHigh = belowThird + kByteCounts[third];
+    return byteRanks_[0][low][0] + byteRanks_[1][second][Capped(belowSecond)] +
+           byteRanks_[2][third][Capped(belowThird)] + byteRanks_[3][high][Capped(belowHigh)];
   }
   PointMask Mask(std::uint32_t rank) const { return masks_[rank]; }
 
  private:
   int points_;
   int size_;
-  std::array<std::array<std::uint32_t, kMostSubsetSize + 1>, kMostPoints> table_{};
+  static constexpr int kBytes = 4;
+  static constexpr std::array<std::uint8_t, 256> kByteCounts = [] {
+    std::array<std::uint8_t, 256> counts{};
+    for (std::size_t byte = 0; byte < counts.size(); ++byte) {
+      counts[byte] = static_cast<std::uint8_t>(std::popcount(byte));
+    }
+    return counts;
+  }();
+  static std::size_t Capped(std::uint32_t below) {
+    return below < kMostSubsetSize ? below : kMostSubsetSize;
+  }
+
+  // Per byte place, byte value and points below it: the byte's part of the rank.
+  std::array<std::array<std::array<std::uint32_t, kMostSubsetSize + 1>, 256>, kBytes> byteRanks_{};
   std::vector<PointMask> masks_;
 };
 
