@@ -4,6 +4,7 @@
 #include <bit>
 #include <exception>
 #include <limits>
+#include <numeric>
 #include <thread>
 
 #include "analysis/wheel/wheel_annealing.h"
@@ -153,8 +154,8 @@ std::uint64_t WorkPerMove(int points, const Guarantee& guarantee, std::size_t ti
 void ChooseChecked(const std::vector<int>& pool, const Guarantee& guarantee,
                    const std::vector<RunRecord>& records, const std::vector<PointMask>& start,
                    WheelSearchResult& result) {
-  std::vector<int> order;
-  for (int run = 0; run < static_cast<int>(records.size()); ++run) order.push_back(run);
+  std::vector<int> order(records.size());
+  std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     return records[static_cast<std::size_t>(a)].tickets.size() <
            records[static_cast<std::size_t>(b)].tickets.size();
@@ -230,6 +231,7 @@ WheelSearchResult SearchWheel(const std::vector<int>& pool, const Guarantee& gua
   const int threads = std::min(settings.threads > 0 ? settings.threads : cores, runs);
   if (start.size() > result.lowerBound) {
     std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(threads));
     for (int i = 0; i < threads; ++i) workers.emplace_back([&] { Work(context, records); });
   }
   for (const RunRecord& record : records) result.cutShort = result.cutShort || record.cut;

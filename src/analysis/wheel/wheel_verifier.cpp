@@ -63,6 +63,7 @@ WheelCheck CheckWheel(const std::vector<int>& pool, const Guarantee& guarantee,
     ++check.missed;
     if (static_cast<int>(check.firstMissed.size()) < listed) {
       std::vector<int> numbers;
+      numbers.reserve(indices.size());
       for (const int index : indices) numbers.push_back(pool[static_cast<std::size_t>(index)]);
       check.firstMissed.push_back(numbers);
     }
