@@ -255,7 +255,10 @@ std::string WheelHelp() {
          "  --check FILE      checks your own wheel instead: a file of tickets (as this\n"
          "                    command writes them, or six numbers a line) against every\n"
          "                    M-subset of the pool; the first 20 sets it misses are listed\n"
-         "                    and counted, with exit status 3 when it misses any\n";
+         "                    and counted\n"
+         "\n"
+         "Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad option, 3 a\n"
+         "checked wheel that misses some M-set.\n";
 }
 
 }  // namespace lotto

@@ -97,6 +97,20 @@ TEST(ReportWheel, WritesTheTicketsToTheFileOfDashO) {
             "on average: 7 tickets of a wheel pay on average what 7 random tickets pay.\n");
 }
 
+TEST(ReportWheel, ASearchCutByTheTimeCapSaysSoAndStillWritesACheckedWheel) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string file = (Folder(folder) / "wheel.csv").string();
+  const WheelRun run = RunWheel(WheelRequest{Numbers(1, 20), {3, 3}, 1, 1, {}, file});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find(" with seed 1. The time cap of 1 s ended the search before its budget, "
+                         "so a longer cap or another machine may give another wheel. The "
+                         "condition, at least 3 of the six drawn numbers among your 20,"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(RunWheel(WheelRequest{Numbers(1, 20), {3, 3}, 30, 1, file, {}}).exitCode, 0);
+}
+
 TEST(ReportWheel, ChecksAPlayersWheelAndListsWhatItMisses) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
