@@ -5,13 +5,14 @@
 // (1993), 93-111. A move picks an unmet M-set at random and a ticket that shares the most
 // points with it (T - 1 when the neighbourhood is complete), and swaps one of the ticket's
 // other points for one of the set's, so that the ticket then meets the set. A move that raises
-// the cost by d is taken with the chance exp(-d / temperature); the temperature falls by a
-// fixed factor after a fixed number of moves and starts again from the top once it has cooled
-// out.
+// the cost by d is taken with the chance exp(-d / temperature); the temperature may fall by a
+// fixed factor after a fixed number of moves, starting again from the top once it has cooled
+// out (the search holds it constant: see wheel_search.cpp).
 //
 // Once no M-set is unmet the wheel is kept, the ticket whose loss uncovers the fewest sets is
 // dropped, and the annealing goes on with one ticket fewer, until the lower bound is reached or
-// the move budget is spent. Under a prescribed symmetry the tickets searched are orbit
+// the move budget is spent; when the patience runs out before the next complete wheel, the
+// tickets start afresh at random. Under a prescribed symmetry the tickets searched are orbit
 // representatives, a move changes a whole orbit, and a drop removes one.
 //
 // Everything is decided by the seed and the budget, never by the clock: the same seed and
