@@ -1,0 +1,264 @@
+#include "report/wheel_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <variant>
+
+#include "analysis/wheel/wheel_bounds.h"
+#include "analysis/wheel/wheel_file.h"
+#include "analysis/wheel/wheel_verifier.h"
+#include "report/csv.h"
+#include "report/report_options.h"
+#include "report/report_output.h"
+
+namespace lotto {
+namespace {
+
+constexpr int kLargeRatio = 100;  // from here "1 in N" is written without decimals
+
+int Fail(std::ostream& err, int code, const std::string& message) {
+  err << kReportProgram << ": " << message << "\n";
+  return code;
+}
+
+// 13983816 as "13 983 816".
+std::string Grouped(std::uint64_t value) {
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string Tickets(std::size_t count) {
+  return Grouped(count) + (count == 1 ? " ticket" : " tickets");
+}
+
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(1);
+  text << seconds << " s";
+  return text.str();
+}
+
+// "at least 3 of the six drawn numbers among your 12", "all six drawn numbers among your 12".
+std::string ConditionText(const WheelRequest& request) {
+  const std::string pool = "among your " + std::to_string(request.numbers.size());
+  if (request.guarantee.drawn == kNumbersPerDraw) return "all six drawn numbers " + pool;
+  return "at least " + std::to_string(request.guarantee.drawn) + " of the six drawn numbers " +
+         pool;
+}
+
+std::string ChanceText(const WheelRequest& request) {
+  const wheel::ConditionChance chance =
+      wheel::GuaranteeConditionChance(static_cast<int>(request.numbers.size()), request.guarantee);
+  const double ratio = static_cast<double>(chance.allDraws) / static_cast<double>(chance.draws);
+  std::string oneIn;
+  if (ratio >= kLargeRatio) {
+    oneIn = Grouped(static_cast<std::uint64_t>(std::llround(ratio)));
+  } else {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(1);
+    text << ratio;
+    oneIn = text.str();
+  }
+  return Grouped(chance.draws) + " of " + Grouped(chance.allDraws) + " draws (1 in " + oneIn + ")";
+}
+
+CsvTable TicketTable(const std::vector<Ticket>& tickets) {
+  CsvTable table{{"ticket", "n1", "n2", "n3", "n4", "n5", "n6"}, {}};
+  for (std::size_t i = 0; i < tickets.size(); ++i) {
+    CsvRow row{std::to_string(i + 1)};
+    for (const int number : tickets[i]) row.push_back(std::to_string(number));
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+int Emit(const WheelRequest& request, const CsvTable& table, std::ostream& out, std::ostream& err) {
+  if (auto problem = WriteOutput(request.outputFile, CsvText(table), out)) {
+    const std::string where = request.outputFile.empty() ? "the output" : request.outputFile;
+    return Fail(err, kExitDataError, where + " could not be written: " + *problem);
+  }
+  return kExitSuccess;
+}
+
+int MakeWheel(const WheelRequest& request, std::ostream& out, std::ostream& err) {
+  wheel::WheelSearchSettings settings;
+  settings.seed = request.seed;
+  settings.timeCap = std::chrono::seconds(request.seconds);
+  const wheel::WheelSearchResult result =
+      wheel::SearchWheel(request.numbers, request.guarantee, settings);
+  if (result.tickets.empty()) {
+    return Fail(err, kExitDataError, "no wheel passed its check; nothing was written");
+  }
+  if (const int written = Emit(request, TicketTable(result.tickets), out, err);
+      written != kExitSuccess) {
+    return written;
+  }
+  err << WheelSummary(request, result) << "\n";
+  return kExitSuccess;
+}
+
+struct FileText {
+  std::string text;
+  std::string problem;  // empty when the text was read
+};
+
+FileText ReadCheckFile(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return {{}, file + " is a folder, not a file"};
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+    return {{}, file + " could not be opened for reading" + reason};
+  }
+  const auto size = std::filesystem::file_size(file, error);
+  if (!error && size > wheel::kMaxTicketFileBytes) {
+    return {{},
+            file + " is larger than " + std::to_string(wheel::kMaxTicketFileBytes >> 20) +
+                " MB; it is not a file of tickets"};
+  }
+  FileText read{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {}};
+  if (in.bad()) read.problem = file + " could not be read";
+  return read;
+}
+
+bool OutsidePool(const std::vector<int>& pool, const std::vector<Ticket>& tickets) {
+  return std::any_of(tickets.begin(), tickets.end(), [&](const Ticket& ticket) {
+    return std::any_of(ticket.begin(), ticket.end(), [&](int number) {
+      return std::find(pool.begin(), pool.end(), number) == pool.end();
+    });
+  });
+}
+
+std::string CheckSummary(const WheelRequest& request, const std::vector<Ticket>& tickets,
+                         const wheel::WheelCheck& check) {
+  const std::string sets = Grouped(check.sets) + " " + std::to_string(request.guarantee.drawn) +
+                           "-sets of your " + std::to_string(request.numbers.size()) + " numbers";
+  const std::string guarantee = wheel::GuaranteeText(request.guarantee);
+  std::string summary = "The wheel of " + Tickets(tickets.size());
+  if (check.missed == 0) {
+    summary += " holds " + guarantee + ": every one of the " + sets + " has " +
+               std::to_string(request.guarantee.hold) + " of its numbers on one ticket.";
+  } else {
+    const std::size_t listed = check.firstMissed.size();
+    const std::string list = check.missed == 1 ? "it is listed"
+                             : check.missed == listed
+                                 ? "all listed"
+                                 : "the first " + std::to_string(listed) + " listed";
+    summary += " misses " + Grouped(check.missed) + " of the " + sets + ", so " + guarantee +
+               " does not hold (" + list + ").";
+  }
+  if (OutsidePool(request.numbers, tickets)) {
+    summary += " Numbers on the tickets outside your pool do not count toward it.";
+  }
+  return summary;
+}
+
+int CheckPlayersWheel(const WheelRequest& request, std::ostream& out, std::ostream& err) {
+  const FileText file = ReadCheckFile(request.checkFile);
+  if (!file.problem.empty()) return Fail(err, kExitDataError, file.problem);
+  auto read = wheel::ReadTicketText(file.text);
+  if (auto* error = std::get_if<wheel::TicketFileError>(&read)) {
+    return Fail(
+        err, kExitDataError,
+        request.checkFile + ": " + wheel::TicketFileErrorText(*error) + "; nothing was checked");
+  }
+  const auto& tickets = std::get<std::vector<Ticket>>(read);
+  const wheel::WheelCheck check = wheel::CheckWheel(request.numbers, request.guarantee, tickets);
+  CsvTable table{{"missed"}, {}};
+  for (int i = 1; i <= request.guarantee.drawn; ++i)
+    table.header.push_back("n" + std::to_string(i));
+  for (std::size_t i = 0; i < check.firstMissed.size(); ++i) {
+    CsvRow row{std::to_string(i + 1)};
+    for (const int number : check.firstMissed[i]) row.push_back(std::to_string(number));
+    table.rows.push_back(std::move(row));
+  }
+  if (const int written = Emit(request, table, out, err); written != kExitSuccess) return written;
+  err << CheckSummary(request, tickets, check) << "\n";
+  return check.missed == 0 ? kExitSuccess : kExitWheelMisses;
+}
+
+}  // namespace
+
+std::string WheelSummary(const WheelRequest& request, const wheel::WheelSearchResult& result) {
+  const std::size_t count = result.tickets.size();
+  std::string summary = Tickets(count) + (count == 1 ? " guarantees " : " guarantee ") +
+                        wheel::GuaranteeText(request.guarantee) + " over your " +
+                        std::to_string(request.numbers.size()) + " numbers (lower bound " +
+                        Grouped(result.lowerBound) +
+                        (count <= result.lowerBound ? ", so no wheel has fewer" : "") +
+                        "), found in " + Seconds(result.elapsed.count()) + " with seed " +
+                        std::to_string(request.seed) + ".";
+  if (result.cutShort) {
+    summary += " The time cap of " + std::to_string(request.seconds) +
+               " s ended the search before its budget, so a longer cap or another machine may "
+               "give another wheel.";
+  }
+  summary +=
+      " The condition, " + ConditionText(request) + ", holds in " + ChanceText(request) +
+      "; the wheel costs " + Tickets(count) + " a draw." +
+      " The guarantee changes which draws win, not how much is won on average: " + Tickets(count) +
+      " of a wheel pay on average what " + Grouped(count) + " random " +
+      (count == 1 ? "ticket pays." : "tickets pay.");
+  return summary;
+}
+
+int RunWheelCommand(const WheelRequest& request, std::ostream& out, std::ostream& err) {
+  for (const std::string& problem :
+       {wheel::PoolProblem(request.numbers), wheel::GuaranteeProblem(request.guarantee)}) {
+    if (!problem.empty()) return Fail(err, kExitUsageError, problem);
+  }
+  if (request.checkFile.empty() && (request.seconds < 1 || request.seconds > 3600)) {
+    return Fail(err, kExitUsageError,
+                "--seconds: " + std::to_string(request.seconds) +
+                    " is not a whole number of seconds from 1 to 3600");
+  }
+  WheelRequest sorted = request;
+  std::sort(sorted.numbers.begin(), sorted.numbers.end());
+  return request.checkFile.empty() ? MakeWheel(sorted, out, err)
+                                   : CheckPlayersWheel(sorted, out, err);
+}
+
+std::string WheelHelp() {
+  return "Usage: lotto-report wheel --numbers LIST --guarantee TifM [--seconds S] [--seed N] "
+         "[-o FILE]\n"
+         "       lotto-report wheel --check FILE --numbers LIST --guarantee TifM [-o FILE]\n"
+         "\n"
+         "Makes a wheel: tickets of six numbers from your pool such that, whenever M of the six\n"
+         "drawn numbers are in the pool, at least one ticket holds T of them (\"T if M\"). The\n"
+         "tickets are written as CSV (ticket,n1,...,n6); the last line on standard error gives\n"
+         "their count, the guarantee, the lower bound, the time taken and the chance that a\n"
+         "draw meets the guarantee's condition. Every wheel is checked against all M-subsets\n"
+         "of the pool before it is written. The guarantee changes which draws win, not how\n"
+         "much is won on average: N tickets of a wheel pay on average what N random tickets\n"
+         "pay.\n"
+         "\n"
+         "  --numbers LIST    7 to 30 different numbers from 1 to 49: 1-12,15,20-22\n"
+         "  --guarantee TifM  T from 2 to 6, M from T to 6: 3if3, 3if6, 4if6\n"
+         "  --seconds S       the longest the search may take, 1 to 3600 (default 30); the\n"
+         "                    search's budget is fixed, so the same seed gives the same wheel\n"
+         "                    on any machine that finishes it within the time\n"
+         "  --seed N          the search's seed (default 1)\n"
+         "  --check FILE      checks your own wheel instead: a file of tickets (as this\n"
+         "                    command writes them, or six numbers a line) against every\n"
+         "                    M-subset of the pool; the first 20 sets it misses are listed\n"
+         "                    and counted\n"
+         "\n"
+         "Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad option, 3 a\n"
+         "checked wheel that misses some M-set.\n";
+}
+
+}  // namespace lotto
