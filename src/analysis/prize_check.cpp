@@ -1,7 +1,9 @@
 #include "analysis/prize_check.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <limits>
 
 #include "analysis/combinatorics.h"
 
@@ -17,15 +19,8 @@ std::uint64_t MaskOf(const Draw& draw) {
   return mask;
 }
 
-std::vector<int> NumbersOf(std::uint64_t mask) {
-  std::vector<int> numbers;
-  for (int number = 1; number <= kHighestNumber; ++number) {
-    if ((mask >> number) & 1U) numbers.push_back(number);
-  }
-  return numbers;
-}
-
 std::int64_t PayoutOf(const DrawHistory& history, int index, int classNumber) {
+  if (history.Payouts().empty()) return ClassPayout::kUnknown;
   for (const ClassPayout& payout : history.PayoutsOf(index)) {
     if (payout.prizeClass == classNumber) return payout.payoutCents;
   }
@@ -60,6 +55,14 @@ DrawOutcome OutcomeOf(const DrawHistory& history, int index, std::uint64_t ticke
 
 }  // namespace
 
+std::vector<int> PrizeWin::SharedNumbers() const {
+  std::vector<int> numbers;
+  for (std::uint64_t mask = shared; mask != 0; mask &= mask - 1) {
+    numbers.push_back(std::countr_zero(mask));
+  }
+  return numbers;
+}
+
 double PrizeClassChance(const GameRuleSet& rules, int classIndex, bool ticketHasDigit) {
   double chance = 0.0;
   for (int matched = 0; matched <= kNumbersPerDraw; ++matched) {
@@ -82,25 +85,47 @@ double PrizeClassChance(const GameRuleSet& rules, int classIndex, bool ticketHas
 namespace {
 
 // The rule sets of a game as stretches of day numbers, so that the walk over the draws, whose
-// dates never fall back, moves to the next set with one comparison a draw.
+// dates never fall back, moves to the next set with one comparison a draw; and for the set in
+// force the class of every (matched, bonus, extra digit) outcome in a table.
 class RulesByDay {
  public:
-  explicit RulesByDay(const Game& game) : game_(game) {}
+  explicit RulesByDay(const Game& game) : game_(game) { NextBoundary(); }
 
   // The rules for a draw on the day, for days that never fall back between calls.
   const GameRuleSet* At(std::int32_t day) {
-    while (next_ < game_.ruleSets.size() &&
-           DayNumber(game_.ruleSets[next_].from) <= std::int64_t{day}) {
+    while (std::int64_t{day} >= nextDay_) {
       current_ = &game_.ruleSets[next_];
       ++next_;
+      NextBoundary();
+      FillClassTable();
     }
     return current_;
   }
 
+  // The class of an outcome under the rules At() last gave, or -1.
+  int ClassOf(int matched, bool bonus, bool extra) const {
+    return classes_[static_cast<std::size_t>(matched * 4 + (bonus ? 2 : 0) + (extra ? 1 : 0))];
+  }
+
  private:
+  void NextBoundary() {
+    nextDay_ = next_ < game_.ruleSets.size() ? DayNumber(game_.ruleSets[next_].from)
+                                             : std::numeric_limits<std::int64_t>::max();
+  }
+  void FillClassTable() {
+    for (int matched = 0; matched <= kNumbersPerDraw; ++matched) {
+      for (int outcome = 0; outcome < 4; ++outcome) {
+        classes_[static_cast<std::size_t>(matched * 4 + outcome)] =
+            PrizeClassOf(*current_, matched, (outcome & 2) != 0, (outcome & 1) != 0);
+      }
+    }
+  }
+
   const Game& game_;
   const GameRuleSet* current_ = nullptr;
   std::size_t next_ = 0;
+  std::int64_t nextDay_ = 0;
+  std::array<int, (kNumbersPerDraw + 1) * 4> classes_{};
 };
 
 void AddExpected(PrizeCheck& check, const GameRuleSet& rules, int draws, bool hasDigit) {
@@ -136,13 +161,13 @@ PrizeCheck CheckTicketInClasses(const DrawHistory& history, const Game& game,
     }
     ++countedDraws;
     const DrawOutcome outcome = OutcomeOf(history, index, ticketMask, ticket);
-    const int won = PrizeClassOf(*rules, std::popcount(outcome.shared), outcome.bonusMatched,
-                                 outcome.extraMatched);
+    const int won = rulesByDay.ClassOf(std::popcount(outcome.shared), outcome.bonusMatched,
+                                       outcome.extraMatched);
     if (won < 0) continue;
     const PrizeClassRule& rule = rules->classes[static_cast<std::size_t>(won)];
     ++SummaryRow(check.summary, rule.name).seen;
-    check.wins.push_back(PrizeWin{index, NumbersOf(outcome.shared), rule.name, won + 1,
-                                  PayoutOf(history, index, won + 1)});
+    check.wins.push_back(
+        PrizeWin{index, outcome.shared, rule.name, won + 1, PayoutOf(history, index, won + 1)});
   }
   if (counting != nullptr) AddExpected(check, *counting, countedDraws, hasDigit);
   check.draws = std::max(last - first + 1, 0) - check.drawsWithoutRules;

@@ -29,11 +29,13 @@ struct PrizeTicket {
 };
 
 struct PrizeWin {
-  int index = 0;            // archive index of the draw
-  std::vector<int> shared;  // the shared numbers, ascending
+  int index = 0;             // archive index of the draw
+  std::uint64_t shared = 0;  // bit n for each shared number n
   std::string_view className;
   int classNumber = 0;  // the class's place in its rule set, 1 = the highest
   std::int64_t payoutCents = ClassPayout::kUnknown;  // as the game's file gave it
+
+  std::vector<int> SharedNumbers() const;  // ascending
 };
 
 struct ClassSummary {

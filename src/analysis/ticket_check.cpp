@@ -37,9 +37,8 @@ std::uint64_t NumberMask(const Draw& draw) {
 
 std::vector<int> NumbersOf(std::uint64_t mask) {
   std::vector<int> numbers;
-  for (int number = 1; number <= kHighestNumber; ++number) {
-    if ((mask >> number) & 1U) numbers.push_back(number);
-  }
+  numbers.reserve(static_cast<std::size_t>(std::popcount(mask)));
+  for (; mask != 0; mask &= mask - 1) numbers.push_back(std::countr_zero(mask));
   return numbers;
 }
 

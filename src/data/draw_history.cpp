@@ -32,9 +32,7 @@ void DayColumn::push_back(std::int32_t day) {
   wide_.emplace_back(index, day);
 }
 
-std::int32_t DayColumn::operator[](std::size_t index) const {
-  const std::uint16_t offset = offsets_[index];
-  if (offset != kWhole) return bases_[index / kBlock] + std::int32_t{offset};
+std::int32_t DayColumn::Wide(std::size_t index) const {
   const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
                                       [](const std::pair<std::size_t, std::int32_t>& entry,
                                          std::size_t wanted) { return entry.first < wanted; });
@@ -113,12 +111,6 @@ void DrawHistory::SetExtras(std::size_t index, const DrawExtras& extras) {
   bonusDraws_ += (extras.HasBonus() ? 1 : 0) - (stored.HasBonus() ? 1 : 0);
   extraDraws_ += (extras.HasExtra() ? 1 : 0) - (stored.HasExtra() ? 1 : 0);
   stored = extras;
-}
-
-DrawExtras DrawHistory::ExtrasOf(int archiveIndex) const {
-  const auto index = static_cast<std::size_t>(archiveIndex);
-  if (archiveIndex < 0 || index >= extras_.size()) return {};
-  return extras_[index];
 }
 
 const std::vector<ClassPayout>& DrawHistory::PayoutsOf(int archiveIndex) const {

@@ -84,7 +84,11 @@ class DayColumn {
   bool empty() const { return offsets_.empty(); }
   void reserve(std::size_t count);
   void push_back(std::int32_t day);
-  std::int32_t operator[](std::size_t index) const;
+  std::int32_t operator[](std::size_t index) const {
+    const std::uint8_t offset = offsets_[index];
+    if (offset != kWhole) return bases_[index / kBlock] + std::int32_t{offset};
+    return Wide(index);
+  }
   std::int32_t back() const { return (*this)[size() - 1]; }
 
   static constexpr std::size_t kBlock = 32;
@@ -93,6 +97,7 @@ class DayColumn {
 
  private:
   static constexpr std::uint8_t kWhole = 0xFF;  // the day is in wide_
+  std::int32_t Wide(std::size_t index) const;
   std::vector<std::int32_t> bases_;
   std::vector<std::uint8_t> offsets_;
   std::vector<std::pair<std::size_t, std::int32_t>> wide_;  // index and day, indexes rising
@@ -151,7 +156,10 @@ class DrawHistory {
   int FirstDrawOnOrAfter(const CivilDate& date) const;
 
   // What the draw holds beside its numbers; empty extras for a draw without any.
-  DrawExtras ExtrasOf(int archiveIndex) const;
+  DrawExtras ExtrasOf(int archiveIndex) const {
+    const auto index = static_cast<std::size_t>(archiveIndex);
+    return index < extras_.size() ? extras_[index] : DrawExtras{};
+  }
   // True once any draw carries a bonus number, or an extra digit.
   bool KeepsBonus() const { return bonusDraws_ > 0; }
   bool KeepsExtraDigit() const { return extraDraws_ > 0; }
