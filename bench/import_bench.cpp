@@ -1,25 +1,34 @@
-// Import of a file of draws: `lotto-report import --new` of a history of 10 000 draws in the
-// export format, from the file on the disk to the committed new saved history (read, checked,
-// written into a fresh SQLite file with its full flush), run in-process as the program runs it;
-// and the reader alone on the text of a million draws, held in memory. Files are real files in a
-// fresh folder under the system's temporary folder (TMPDIR).
+// Import and export of a file of draws: `lotto-report import --new` of a history of 10 000 draws
+// in the export format, from the file on the disk to the committed new saved history (read,
+// checked, written into a fresh SQLite file with its full flush), run in-process as the program
+// runs it; the reader alone on the text of a million draws, held in memory; and the rows of
+// `export` of a million draws written to a stream that drops them, beside its floor, a plain
+// std::to_chars loop writing the same bytes in the same blocks. Files are real files in a fresh
+// folder under the system's temporary folder (TMPDIR).
 //
-// Names: Import/NewHistory/10k, Import/Read/1M.
+// Names: Import/NewHistory/10k, Import/Read/1M, Export/Rows/1M, Export/Floor/1M.
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <system_error>
 
 #include "bench_support.h"
+#include "data/draw_calendar.h"
 #include "data/draw_file_reader.h"
 #include "report/csv.h"
 #include "report/report_command.h"
+#include "report/report_output.h"
 #include "report/report_tables.h"
 
 namespace lotto::bench {
@@ -92,8 +101,121 @@ void Read(benchmark::State& state) {
                           static_cast<std::int64_t>(text.size()));
 }
 
+// A stream that counts the bytes written to it and keeps none, so that the export is measured
+// without the cost of a disk or a pipe.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::int64_t Bytes() const { return bytes_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    ++bytes_;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* /*text*/, std::streamsize size) override {
+    bytes_ += size;
+    return size;
+  }
+
+ private:
+  std::int64_t bytes_ = 0;
+};
+
+// The least work that writes export's bytes: each field straight into a block with
+// std::to_chars or a copy of a name, the quotes of the date where they always are, the block
+// handed to the stream at 64 KiB as export does.
+class FloorWriter {
+ public:
+  explicit FloorWriter(std::ostream& out) : out_(out), block_(kBlock + 256, '\0') {}
+
+  void Write(const DrawHistory& history) {
+    Text("index,date,n1,n2,n3,n4,n5,n6\n");
+    for (int index = 0; index < history.TotalDraws(); ++index) {
+      Number(index);
+      Text(",\"");
+      const CivilDate date = history.DateOf(index);
+      Text(WeekdayNames[static_cast<std::size_t>(WeekdayOf(date))]);
+      Text(" ");
+      Text(MonthNames[static_cast<std::size_t>(date.month)]);
+      Text(date.day < 10 ? "  " : " ");
+      Number(date.day);
+      Text(", ");
+      Number(date.year);
+      Text("\"");
+      for (const int number : history.ArchiveDraw(index)) {
+        Text(",");
+        Number(number);
+      }
+      Text("\n");
+      if (at_ >= kBlock) Flush();
+    }
+    Flush();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
+
+  void Number(int value) {
+    at_ = static_cast<std::size_t>(
+        std::to_chars(block_.data() + at_, block_.data() + block_.size(), value).ptr -
+        block_.data());
+  }
+  void Text(std::string_view text) {
+    std::memcpy(block_.data() + at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void Flush() {
+    out_.write(block_.data(), static_cast<std::streamsize>(at_));
+    at_ = 0;
+  }
+
+  std::ostream& out_;
+  std::string block_;
+  std::size_t at_ = 0;
+};
+
+// Export's rows as `lotto-report export` writes them to standard output.
+std::optional<std::string> ExportTo(const DrawHistory& history, std::ostream& out) {
+  return WriteRows("", ExportTable(history), out);
+}
+
+// Whether the floor writes export's bytes, on a history short enough to hold as text.
+bool FloorMatchesExport() {
+  const DrawHistory history = GeneratedHistory(10'000);
+  std::ostringstream exported, floor;
+  FloorWriter(floor).Write(history);
+  return !ExportTo(history, exported) && exported.str() == floor.str();
+}
+
+void ExportRowsOf(benchmark::State& state) {
+  const DrawHistory history = GeneratedHistory(1'000'000);
+  CountingBuffer counter;
+  std::ostream out(&counter);
+  for (auto _ : state) {
+    if (auto problem = ExportTo(history, out)) {
+      state.SkipWithError(problem->c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(counter.Bytes());
+}
+
+void ExportFloor(benchmark::State& state) {
+  if (!FloorMatchesExport()) {
+    state.SkipWithError("the floor does not write the bytes export writes");
+    return;
+  }
+  const DrawHistory history = GeneratedHistory(1'000'000);
+  CountingBuffer counter;
+  std::ostream out(&counter);
+  for (auto _ : state) FloorWriter(out).Write(history);
+  state.SetBytesProcessed(counter.Bytes());
+}
+
 BENCHMARK(NewHistory)->Name("Import/NewHistory/10k")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Read)->Name("Import/Read/1M")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportRowsOf)->Name("Export/Rows/1M")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportFloor)->Name("Export/Floor/1M")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace lotto::bench

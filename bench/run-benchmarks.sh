@@ -147,7 +147,7 @@ while IFS=$'\t' read -r name time unit problem; do
   case "$unit" in
     ns) factor=0.001 ;; us) factor=1 ;; ms) factor=1000 ;; s) factor=1000000 ;; *) factor=1 ;;
   esac
-  [[ "$name" == Store/* || "$name" == Analysis/* || "$name" == Import/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
+  [[ "$name" == Store/* || "$name" == Analysis/* || "$name" == Import/* || "$name" == Export/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
   result[$name]="$(awk -v t="$time" -v f="$factor" 'BEGIN { print t * f }')"
 done < <(medians "$work/screens.json"; medians "$work/store.json"; medians "$work/analysis.json"
          medians "$work/import.json")
@@ -325,6 +325,19 @@ table="$work/results.md"
   echo "| import --new, 10 000 draws | $(shown Import/NewHistory/10k) | < 500 |" \
        "$(verdict "${result[Import/NewHistory/10k]:-}" 500) |"
   echo "| reading 1 000 000 draws | $(shown Import/Read/1M) | — | — |"
+  echo
+  echo "#### Export (ms)"
+  echo
+  echo "The rows of export of a million draws, in the process, written to a stream that keeps none,"
+  echo "against their floor: a plain std::to_chars loop writing the same bytes in the same blocks of"
+  echo "64 KiB (checked to be the same bytes on 10 000 draws)."
+  echo
+  export_ratio="$(ratio "${result[Export/Rows/1M]:-}" "${result[Export/Floor/1M]:-}")"
+  echo "| Measure | Time | Floor | Against the floor | Goal | |"
+  echo "|---|---:|---|---:|---|---|"
+  echo "| export's rows, 1 000 000 draws | $(shown Export/Rows/1M) |" \
+       "to_chars loop, $(shown Export/Floor/1M) | $export_ratio | ≤ 1.5 |" \
+       "$(verdict "$([ "$export_ratio" = — ] || echo "$export_ratio")" 1.5) |"
   echo
   echo "#### Analyses (ms)"
   echo

@@ -1,6 +1,8 @@
 #include "report/csv.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,64 +10,78 @@ namespace lotto {
 
 namespace {
 
-// One pass over the field: a search for any of the four characters costs one pass each.
-bool NeedsQuotes(std::string_view text) {
-  for (const char c : text) {
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  }
-  return false;
-}
+// The characters that put a field in quotes, looked up in one table: one pass over the field,
+// one load a character.
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+  return table;
+}();
 
-void AppendField(std::string& text, std::string_view field) {
-  if (!NeedsQuotes(field)) {
-    text += field;
-    return;
-  }
-  text += '"';
-  // The stretches between double quotes as they are, each quote doubled.
-  std::size_t start = 0;
-  for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
-       quote = field.find('"', start)) {
-    text.append(field.substr(start, quote + 1 - start));
-    text += '"';
-    start = quote + 1;
-  }
-  text.append(field.substr(start));
-  text += '"';
+bool NeedsQuotes(std::string_view text) {
+  bool needs = false;
+  for (const char c : text) needs |= kNeedsQuotes[static_cast<unsigned char>(c)];
+  return needs;
 }
 
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-  std::string field;
-  AppendField(field, text);
-  return field;
-}
-
-void AppendCsvLine(std::string& text, const CsvRow& row) {
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (i > 0) text += ',';
-    AppendField(text, row[i]);
-  }
-  text += '\n';
+  CsvWriter out;
+  CsvLine(out).Text(text);
+  return std::string(out.Text());
 }
 
 std::string CsvText(const CsvTable& table) {
-  std::string text;
-  AppendCsvLine(text, table.header);
-  for (const CsvRow& row : table.rows) AppendCsvLine(text, row);
-  return text;
+  CsvWriter out;
+  out.Line(table.header);
+  for (const CsvRow& row : table.rows) out.Line(row);
+  return std::string(out.Text());
 }
 
-CsvTable TableOf(const CsvRows& rows) {
-  CsvTable table{rows.header, {}};
-  table.rows.reserve(static_cast<std::size_t>(std::max(rows.count, 0)));
-  for (int i = 0; i < rows.count; ++i) {
-    CsvRow row;
-    rows.row(i, row);
-    table.rows.push_back(std::move(row));
+void CsvWriter::Line(const CsvRow& row) {
+  CsvLine line(*this);
+  for (const std::string& field : row) line.Text(field);
+  *Room(1) = '\n';
+  ++size_;
+}
+
+void CsvWriter::Line(const CsvRows& rows, int i) {
+  CsvLine line(*this);
+  rows.row(i, line);
+  *Room(1) = '\n';
+  ++size_;
+}
+
+void CsvWriter::Grow(std::size_t bytes) { room_.resize(std::max(2 * room_.size(), size_ + bytes)); }
+
+void CsvLine::Text(std::string_view field) {
+  // The separator, the field and its quotes with every quote doubled.
+  char* at = out_.Room(3 + 2 * field.size());
+  if (!first_) *at++ = ',';
+  first_ = false;
+  if (!NeedsQuotes(field)) {
+    out_.Wrote(std::copy(field.begin(), field.end(), at));
+    return;
   }
-  return table;
+  *at++ = '"';
+  // The stretches between double quotes as they are, each quote doubled.
+  for (std::size_t quote = field.find('"'); quote != std::string_view::npos;
+       quote = field.find('"')) {
+    at = std::copy_n(field.data(), quote + 1, at);
+    *at++ = '"';
+    field.remove_prefix(quote + 1);
+  }
+  at = std::copy(field.begin(), field.end(), at);
+  *at++ = '"';
+  out_.Wrote(at);
+}
+
+std::string CsvText(const CsvRows& rows) {
+  CsvWriter out;
+  out.Line(rows.header);
+  for (int i = 0; i < rows.count; ++i) out.Line(rows, i);
+  return std::string(out.Text());
 }
 
 std::string DecimalField(double value, int places) {

@@ -14,6 +14,7 @@
 #include "report/analysis_tables.h"
 #include "report/csv.h"
 #include "report/import_plan.h"
+#include "report/report_help.h"
 #include "report/report_history.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
@@ -76,7 +77,7 @@ int RunRecover(const ReportEnvironment& environment, const ReportOptions& option
                                        recovered.Value().leftOut + "); nothing was written"));
   }
   const DrawHistory history = DrawHistory::FromDatedDraws(draws);
-  if (int failed = EmitRows(environment, options, ExportRows(history)); failed != kExitSuccess) {
+  if (int failed = EmitRows(environment, options, ExportTable(history)); failed != kExitSuccess) {
     return failed;
   }
   environment.out << "Recovered " << DrawCount(draws.size()) << " (index 0 to " << draws.size() - 1
@@ -121,7 +122,7 @@ std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options)
     const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
     return DataError(options.importFile + " could not be opened for reading" + reason);
   }
-  DrawFileResult read = ReadDrawStream(in, DrawFileOptions{options.dateOrder});
+  DrawFileResult read = ReadDrawStream(in, DrawFileOptions{ImportDateOrder(options)});
   if (auto* error = std::get_if<DrawFileError>(&read)) {
     return DataError(FileFault(options.importFile, *error));
   }
@@ -241,34 +242,34 @@ int RunRender(const ReportEnvironment& environment, const ReportOptions& options
   return kExitSuccess;
 }
 
+// The options come with their defaults set: each value read here is one the subcommand takes.
 int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& options,
                   ReportHistory& loaded) {
   const DrawHistory& history = loaded.history;
   const TwoYearWindow window = BuildTwoYearWindow(history);
-  const int number = options.number.value_or(1);
-  const int period = options.period.value_or(kFirstPeriod);
-  const int latest = history.TotalDraws() - 1;
   switch (*options.subcommand) {
     case Subcommand::Frequency:
-      return Emit(environment, options, FrequencyTable(window, period));
+      return Emit(environment, options, FrequencyTable(window, options.period.value()));
     case Subcommand::Regression:
-      return Emit(environment, options, RegressionTable(window, number));
+      return Emit(environment, options, RegressionTable(window, options.number.value()));
     case Subcommand::Conjunction:
-      return Emit(environment, options, ConjunctionTable(window, number, period));
+      return Emit(environment, options,
+                  ConjunctionTable(window, options.number.value(), options.period.value()));
     case Subcommand::Overdue:
       return Emit(environment, options, OverdueTable(window));
     case Subcommand::Skipping:
-      return Emit(environment, options, SkippingTable(history, number, period));
+      return Emit(environment, options,
+                  SkippingTable(history, options.number.value(), options.period.value()));
     case Subcommand::Chart:
-      return Emit(environment, options, ChartTable(history, options.to.value_or(latest)));
+      return Emit(environment, options, ChartTable(history, options.to.value()));
     case Subcommand::Trend:
-      return Emit(environment, options, TrendTable(history, number, options.from.value_or(0)));
+      return Emit(environment, options,
+                  TrendTable(history, options.number.value(), options.from.value()));
     case Subcommand::Dates:
-      return EmitRows(
-          environment, options,
-          DatesRows(history, options.from.value_or(0), options.to.value_or(history.TotalDraws())));
+      return EmitRows(environment, options,
+                      DatesTable(history, options.from.value(), options.to.value()));
     case Subcommand::Export:
-      return EmitRows(environment, options, ExportRows(history));
+      return EmitRows(environment, options, ExportTable(history));
     case Subcommand::Changes:
       return RunChanges(environment, options);
     case Subcommand::Recover:
@@ -280,22 +281,20 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Check: {
       Ticket ticket{};
       std::copy(options.ticket.begin(), options.ticket.end(), ticket.begin());
-      const TicketCheck check = CheckTicket(history.Archive(), ticket, options.from.value_or(0),
-                                            options.to.value_or(latest));
+      const TicketCheck check =
+          CheckTicket(history.Archive(), ticket, options.from.value(), options.to.value());
       return Emit(environment, options,
                   options.summary ? CheckSummaryTable(check) : CheckTable(history, check));
     }
-    case Subcommand::Randomness: {
-      const auto results =
-          TestRandomness(history.Archive(), options.period.value_or(kWholeHistoryPeriod));
-      return Emit(environment, options, RandomnessTable(results));
-    }
+    case Subcommand::Randomness:
+      return Emit(environment, options,
+                  RandomnessTable(TestRandomness(history.Archive(), options.period.value())));
     case Subcommand::Backtest: {
       std::vector<BacktestResult> results;
       for (Hint hint : kHints) {
         if (!options.hint.empty() && HintName(hint) != options.hint) continue;
         results.push_back(
-            RunBacktest(history.Archive(), hint, period, options.from.value_or(kFirstTestedIndex)));
+            RunBacktest(history.Archive(), hint, options.period.value(), options.from.value()));
       }
       return Emit(environment, options, BacktestTable(results));
     }
@@ -342,10 +341,9 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
   auto& history = std::get<ReportHistory>(loaded);
-  if (auto error = CheckIndexOptions(options, history.history.TotalDraws())) {
-    return Fail(environment, *error);
-  }
-  return RunSubcommand(environment, options, history);
+  const int totalDraws = history.history.TotalDraws();
+  if (auto error = CheckIndexOptions(options, totalDraws)) return Fail(environment, *error);
+  return RunSubcommand(environment, WithDefaults(options, totalDraws), history);
 }
 
 int RunReportMain(int argc, char** argv) {

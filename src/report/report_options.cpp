@@ -1,226 +1,39 @@
 #include "report/report_options.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 
-#include "analysis/backtest.h"
 #include "analysis/ticket_check.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
-#include "data/two_year_window.h"
+#include "report/option_table.h"
 
 namespace lotto {
 namespace {
 
-enum OptionBit : unsigned {
-  kNumberOption = 1u << 0,
-  kPeriodOption = 1u << 1,
-  kIndexOption = 1u << 2,
-  kFromOption = 1u << 3,
-  kToOption = 1u << 4,
-};
+ReportError Usage(std::string message) { return ReportError{kExitUsageError, std::move(message)}; }
 
-struct SubcommandInfo {
-  Subcommand id;
-  std::string_view name;
-  unsigned options;
-  std::string_view usage;
-  std::string_view text;  // what it prints, for --help
-};
-
-constexpr std::array<SubcommandInfo, 16> kSubcommands{{
-    {Subcommand::Frequency, "frequency", kPeriodOption, "frequency [--period 1..5]",
-     "How often each number was drawn in a recent period, as the Frequency Analyzer counts it.\n"
-     "Rows number,count,expected,z for 1 to 49: the count, the count chance alone gives\n"
-     "(draws x 6/49) and how many standard deviations of the binomial count it stands from it.\n"
-     "--period 1 to 5: the latest 208, 104, 52, 26 or 12 draws (default 1).\n"},
-    {Subcommand::Regression, "regression", kNumberOption, "regression [--number N]",
-     "The least-squares trend of one number's drawing frequency, as the Regression Analyzer\n"
-     "fits it. Rows period,factor,correlation,determination,frequency for periods 1 to 5: the\n"
-     "slope per draw times 1000, r, r squared times 100 and the frequency in percent, with 6\n"
-     "decimal places; a field is empty where the screen shows dashes.\n"
-     "--number 1 to 49 (default 1).\n"},
-    {Subcommand::Conjunction, "conjunction", kNumberOption | kPeriodOption,
-     "conjunction [--number N] [--period 1..5]",
-     "How often each other number was drawn together with one number, as the Conjunction\n"
-     "Analyzer counts it. Rows number,count for the 48 other numbers, then drawn,COUNT: the\n"
-     "draws of the period that hold the number.\n"
-     "--number 1 to 49 (default 1); --period 1 to 5 (default 1).\n"},
-    {Subcommand::Overdue, "overdue", 0, "overdue",
-     "The 'OVERDUE' Chart's rating of every number. Rows number,score,rating: the score after\n"
-     "the shift that puts the hottest number at 0 (6 decimal places) and the rating its bar\n"
-     "shows, 0 to just under 10 (2 decimal places).\n"},
-    {Subcommand::Skipping, "skipping", kNumberOption | kPeriodOption,
-     "skipping [--number N] [--period 1..6]",
-     "The Skipping Habit Table of one number. Rows gap,count for gaps 0 to 98 and 99+ (every\n"
-     "gap of 99 draws or more).\n"
-     "--number 1 to 49 (default 1); --period 1 to 5 for the latest 208, 104, 52, 26 or 12\n"
-     "draws, 6 for every draw since the first (default 1).\n"},
-    {Subcommand::Chart, "chart", kToOption, "chart [--to INDEX]",
-     "The Frequency Chart: how often each number was drawn from the first draw up to and\n"
-     "including draw INDEX (0 = the first draw; default the latest). Rows number,count,\n"
-     "expected,z as for frequency.\n"},
-    {Subcommand::Trend, "trend", kNumberOption | kFromOption, "trend [--number N] [--from INDEX]",
-     "The Trend Graph of one number from draw INDEX (default 0, the first draw) over at most\n"
-     "600 draws. Rows x,y: every point of the line in the graph's pixels, from its start at\n"
-     "(7, 220).\n"
-     "--number 1 to 49 (default 1).\n"},
-    {Subcommand::Dates, "dates", kFromOption | kToOption, "dates [--from I] [--to J]",
-     "The date of every draw from index I to J, as the date screens write it. The defaults\n"
-     "are the whole history and the next draw. Rows index,date.\n"},
-    {Subcommand::Export, "export", 0, "export",
-     "Every draw of the history. Rows index,date,n1,n2,n3,n4,n5,n6, the numbers in the order\n"
-     "they are stored; import reads this format.\n"},
-    {Subcommand::Changes, "changes", 0, "changes",
-     "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
-     "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
-     "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
-    {Subcommand::Import, "import", 0, "import [--new] [--date-order dmy|mdy] FILE",
-     "Reads the draws of FILE, a file of draws as lotteries publish them or as export writes\n"
-     "them: a row a draw with its date and six numbers, separated by commas, semicolons or\n"
-     "tabs. A first line naming the columns (Date, N1..N6, Ball 1.., Z1..) tells which they\n"
-     "are; without it the first date of a row and the six whole numbers after it are taken.\n"
-     "Other columns are left out. Dates read as 1997-03-01, 01.03.1997 or March 1, 1997, with\n"
-     "or without a weekday; rows oldest first or newest first.\n"
-     "Without --new, the draws after the latest stored one are added, each with its date, and\n"
-     "a row dated on a stored draw's day must hold that draw's numbers (in any order).\n"
-     "--new starts a new saved history from the file alone (at least 208 draws); the history\n"
-     "before it is kept aside in a file of its own, whose name is printed.\n"
-     "--date-order dmy or mdy: how dates with slashes read (01/03/1997 is March 1 or\n"
-     "January 3); without it such a date is an error where both readings are days.\n"
-     "Any fault stops the import with its line number, and nothing is written.\n"},
-    {Subcommand::Render, "render", kNumberOption | kPeriodOption | kIndexOption,
-     "render SCREEN -o FILE.png [--number N] [--period P] [--index I] [--window]",
-     "Draws one screen as the program shows it and writes its client area as a PNG image.\n"
-     "SCREEN is one of main, frequency, regression, conjunction, overdue, patterns, skipping,\n"
-     "random, chart-date, entry-date, graph-date, chart, trend, entry. --number picks the\n"
-     "tested number (regression, conjunction, patterns, skipping, trend), --period the period\n"
-     "(frequency, conjunction 1 to 5; skipping 1 to 6) and --index the selected draw of the\n"
-     "date screens and the screens they open (chart-date, graph-date, chart, trend: 0 to the\n"
-     "latest; entry-date, entry: the latest 208 draws and the next one). --window draws the\n"
-     "whole window, menu bar and push buttons included, instead of the client area alone.\n"},
-    {Subcommand::Check, "check", kFromOption | kToOption,
-     "check N1 N2 N3 N4 N5 N6 [--from INDEX] [--to INDEX] [--summary]",
-     "Checks a ticket of six different numbers 1 to 49 against the draws from index --from to\n"
-     "--to (default every draw). Rows index,date,shared,shared_numbers: every draw that shares\n"
-     "three or more numbers with the ticket, the shared numbers separated by spaces. With\n"
-     "--summary instead rows shared,seen,expected for 3 to 6 shared numbers: how many draws\n"
-     "shared that many and how many chance gives (draws x C(6,k) C(43,6-k) / C(49,6)).\n"},
-    {Subcommand::Randomness, "randomness", kPeriodOption, "randomness [--period 1..6]",
-     "Tests whether the draws behave like fair draws. Rows test,statistic,df,p_value,reading:\n"
-     "counts (the 49 numbers' counts against equal chances), pairs (the 1176 pairs drawn\n"
-     "together against their expected count), gaps (the draws skipped between two drawings of\n"
-     "a number, pooled, against the geometric law with p = 6/49, bins merged until each\n"
-     "expects 5) and successive (the numbers each draw shares with the one before against the\n"
-     "hypergeometric law). Each statistic is chi-square with df degrees of freedom; the reading\n"
-     "is \"evidence against fair draws\" when p_value is below 0.05, else \"no evidence against\n"
-     "fair draws\". Fields are empty when the draws are too few for a test.\n"
-     "--period 1 to 5: the latest 208, 104, 52, 26 or 12 draws; 6: every draw (default 6).\n"},
-    {Subcommand::Backtest, "backtest", kPeriodOption | kFromOption,
-     "backtest [--hint NAME] [--period 1..5] [--from INDEX]",
-     "Measures whether a screen's hint beats chance. Before each draw t from --from on\n"
-     "(default 208, the 209th draw; the earliest allowed), the six numbers the hint ranks\n"
-     "highest from the draws before t only; ties in a ranking go to the lower number. NAME:\n"
-     "frequency (most drawn in the period), overdue (highest 'OVERDUE' rating), regression\n"
-     "(highest Reg.Factor in the period), skipping (longest open gap since last drawn) or\n"
-     "random (a random set from a fixed seed); every hint when --hint is not given. The\n"
-     "period before t is the latest 208, 104, 52, 26 or 12 draws (--period 1 to 5, default 1);\n"
-     "only frequency and regression use it. Rows hint,period,draws,mean,low95,high95,shared3,\n"
-     "shared4,shared5,shared6,chance_mean,reading: the mean number of shared numbers a draw\n"
-     "with its 95 % interval, how many draws shared 3 to 6, chance's mean 36/49 and whether\n"
-     "the interval lies above chance, below it, or holds it (\"no better than chance\").\n"},
-    {Subcommand::Recover, "recover", 0, "recover FILE -o OUT.csv",
-     "Reads the draws of a saved history FILE that the program cannot use (damaged, or written\n"
-     "by another version) without changing it, and writes every draw it can read, from the\n"
-     "first up to the first missing or bad row, in the format of export to OUT.csv. It says\n"
-     "how many draws it wrote and which rows it left out and why; import --new OUT.csv then\n"
-     "starts a saved history from them.\n"},
-}};
-
-constexpr const char* kSharedOptionsHelp =
-    "Options of every subcommand:\n"
-    "  --history FILE  work on the saved history in FILE\n"
-    "  --builtin       work on the built-in history even when a saved one exists\n"
-    "  -o FILE         write the output to FILE (completely, or not at all) instead of\n"
-    "                  standard output\n"
-    "  --help          this text\n"
-    "  --version       the program's version\n"
-    "Without --history or --builtin the history is the program's own: the draws you saved,\n"
-    "or the built-in ones when you have saved none.\n"
-    "Exit codes: 0 done, 1 a data error (an unusable history file, a bad import), 2 a bad\n"
-    "option.\n";
-
-const SubcommandInfo& InfoOf(Subcommand subcommand) {
-  for (const SubcommandInfo& info : kSubcommands) {
-    if (info.id == subcommand) return info;
+std::string Joined(const std::vector<std::string_view>& words, std::string_view separator) {
+  std::string text;
+  for (std::string_view word : words) {
+    if (!text.empty()) text += separator;
+    text += word;
   }
-  return kSubcommands.front();  // not reached: every subcommand has its row
-}
-
-// The screens in the order render lists them: those of the latest draws, the date screens, then
-// the screens the date screens open.
-std::vector<ScreenStateId> RenderOrder() {
-  std::vector<ScreenStateId> screens;
-  for (int group = 0; group < 3; ++group) {
-    for (const ScreenRow& row : kScreenRegistry) {
-      const int rowGroup = row.openedFrom != ss_Main ? 2 : row.draw != DrawChoice::None ? 1 : 0;
-      if (rowGroup == group) screens.push_back(row.state);
-    }
-  }
-  return screens;
-}
-
-// The options render takes for a screen: what a user can select on it.
-unsigned RenderOptionsOf(ScreenStateId screen) {
-  const ScreenRow& row = ScreenOf(screen);
-  return (row.takesNumber ? kNumberOption : 0u) | (row.lastPeriod > 0 ? kPeriodOption : 0u) |
-         (row.draw != DrawChoice::None ? kIndexOption : 0u);
-}
-
-std::string ScreenList() {
-  std::string list;
-  for (ScreenStateId screen : RenderOrder()) {
-    if (!list.empty()) list += ", ";
-    list += ScreenOf(screen).renderName;
-  }
-  return list;
+  return text;
 }
 
 std::string SubcommandList() {
-  std::string list;
-  for (const SubcommandInfo& info : kSubcommands) {
-    if (!list.empty()) list += ", ";
-    list += info.name;
-  }
-  return list;
+  std::vector<std::string_view> names;
+  for (const SubcommandSpec& spec : ReportSubcommands()) names.push_back(spec.name);
+  return Joined(names, ", ");
 }
 
-ReportError Usage(std::string message) { return ReportError{kExitUsageError, std::move(message)}; }
-
-std::string HintList() {
-  std::string list = "one of";
-  for (Hint hint : kHints)
-    list += (hint == kHints.front() ? " " : ", ") + std::string(HintName(hint));
-  return list;
-}
-
-std::optional<ReportError> CheckTicketNumbers(const std::vector<int>& numbers) {
-  if (numbers.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
-    return Usage("check needs the six numbers of a ticket, " + std::to_string(numbers.size()) +
-                 " given");
-  }
-  Ticket ticket{};
-  std::copy(numbers.begin(), numbers.end(), ticket.begin());
-  std::string problem = TicketProblem(ticket);
-  if (!problem.empty()) return Usage(problem + "; a ticket holds six different numbers 1 to 49");
-  return std::nullopt;
-}
-
-std::string RangeText(int first, int last) {
-  return "the allowed range is " + std::to_string(first) + " to " + std::to_string(last);
+std::string ScreenList() {
+  std::vector<std::string_view> names;
+  for (ScreenStateId screen : RenderScreens()) names.push_back(ScreenOf(screen).renderName);
+  return Joined(names, ", ");
 }
 
 // A whole number in decimal, the whole text; one beyond int is pinned to int's limits so that
@@ -237,151 +50,34 @@ std::optional<int> WholeNumber(std::string_view text) {
   return static_cast<int>(value);
 }
 
-struct ValueOption {
-  std::string_view name;
-  OptionBit bit;
-  std::optional<int> ReportOptions::*field;
-};
-
-constexpr std::array<ValueOption, 5> kValueOptions{{
-    {"--number", kNumberOption, &ReportOptions::number},
-    {"--period", kPeriodOption, &ReportOptions::period},
-    {"--index", kIndexOption, &ReportOptions::index},
-    {"--from", kFromOption, &ReportOptions::from},
-    {"--to", kToOption, &ReportOptions::to},
-}};
-
-unsigned OptionsTaken(const ReportOptions& options) {
-  if (!options.subcommand) return 0;
-  if (*options.subcommand == Subcommand::Render && options.screen) {
-    return RenderOptionsOf(*options.screen);
-  }
-  return InfoOf(*options.subcommand).options;
-}
-
 std::optional<ReportError> CheckRange(std::string_view name, int value, int first, int last) {
   if (value >= first && value <= last) return std::nullopt;
-  return Usage(std::string(name) + ": " + std::to_string(value) + " is out of range; " +
-               RangeText(first, last));
+  return Usage(std::string(name) + ": " + std::to_string(value) +
+               " is out of range; the allowed range is " + std::to_string(first) + " to " +
+               std::to_string(last));
 }
 
-// Everything that needs no history, once the whole line is read.
-std::optional<ReportError> CheckParsed(const ReportOptions& options) {
-  if (!options.subcommand) return Usage("no subcommand given; one of " + SubcommandList());
-  const Subcommand subcommand = *options.subcommand;
-  const std::string name(SubcommandName(subcommand));
-  if (subcommand == Subcommand::Import && options.importFile.empty()) {
-    return Usage("import needs the FILE to read");
-  }
-  if (subcommand == Subcommand::Import && options.source == HistorySource::Builtin) {
-    return Usage("--builtin cannot be used with import: the draws are added to a saved history");
-  }
-  if (subcommand == Subcommand::Import && !options.outputFile.empty()) {
-    return Usage("import takes no -o option: it writes to the saved history");
-  }
-  if (subcommand == Subcommand::Recover && options.recoverFile.empty()) {
-    return Usage("recover needs the FILE to read");
-  }
-  if (subcommand == Subcommand::Recover && options.outputFile.empty()) {
-    return Usage("recover needs -o OUT.csv");
-  }
-  if (subcommand == Subcommand::Recover && options.source != HistorySource::Saved) {
-    return Usage("recover reads the FILE it is given; --history and --builtin do not apply");
-  }
-  if (options.newHistory && subcommand != Subcommand::Import) {
-    return Usage("--new is an option of import only");
-  }
-  if (options.dateOrder != DateOrder::Unknown && subcommand != Subcommand::Import) {
-    return Usage("--date-order is an option of import only");
-  }
-  if (options.wholeWindow && subcommand != Subcommand::Render) {
-    return Usage("--window is an option of render only");
-  }
-  if (options.summary && subcommand != Subcommand::Check) {
-    return Usage("--summary is an option of check only");
-  }
-  if (!options.hint.empty() && subcommand != Subcommand::Backtest) {
-    return Usage("--hint is an option of backtest only");
-  }
-  if (subcommand == Subcommand::Check) {
-    if (auto error = CheckTicketNumbers(options.ticket)) return error;
-  }
-  if (subcommand == Subcommand::Render) {
-    if (!options.screen) return Usage("render needs a SCREEN: one of " + ScreenList());
-    if (options.outputFile.empty()) return Usage("render needs -o FILE.png");
-  }
-  const unsigned taken = OptionsTaken(options);
-  const std::string takerName =
-      subcommand == Subcommand::Render
-          ? "the " + std::string(RenderScreenName(*options.screen)) + " screen"
-          : name;
-  for (const ValueOption& option : kValueOptions) {
-    if ((options.*option.field).has_value() && (taken & option.bit) == 0) {
-      return Usage(takerName + " takes no " + std::string(option.name) + " option");
+// Whether the line gave the option: a flag set, a file or word, a number.
+bool Given(const OptionSpec& spec, const ReportOptions& options) {
+  struct Visit {
+    const ReportOptions& options;
+    bool operator()(bool ReportOptions::*field) const { return options.*field; }
+    bool operator()(std::string ReportOptions::*field) const { return !(options.*field).empty(); }
+    bool operator()(std::optional<int> ReportOptions::*field) const {
+      return (options.*field).has_value();
     }
-  }
-  if (options.number) {
-    if (auto error = CheckRange("--number", *options.number, 1, kHighestNumber)) return error;
-  }
-  if (options.period) {
-    if (auto error = CheckRange("--period", *options.period, kFirstPeriod, LastPeriodOf(options))) {
-      return error;
-    }
-  }
-  return std::nullopt;
+  };
+  return std::visit(Visit{options}, spec.field);
 }
 
-}  // namespace
-
-std::string_view SubcommandName(Subcommand subcommand) { return InfoOf(subcommand).name; }
-std::string_view RenderScreenName(ScreenStateId screen) { return ScreenOf(screen).renderName; }
-
-std::vector<ScreenStateId> AllRenderScreens() { return RenderOrder(); }
-
-int LastPeriodOf(const ReportOptions& options) {
-  if (!options.subcommand) return kLastWindowPeriod;
-  switch (*options.subcommand) {
-    case Subcommand::Skipping:
-    case Subcommand::Randomness:
-      return kWholeHistoryPeriod;
-    case Subcommand::Render:
-      return options.screen ? ScreenOf(*options.screen).lastPeriod : kLastWindowPeriod;
-    case Subcommand::Frequency:
-    case Subcommand::Regression:
-    case Subcommand::Conjunction:
-    case Subcommand::Overdue:
-    case Subcommand::Chart:
-    case Subcommand::Trend:
-    case Subcommand::Dates:
-    case Subcommand::Export:
-    case Subcommand::Changes:
-    case Subcommand::Recover:
-    case Subcommand::Import:
-    case Subcommand::Check:
-    case Subcommand::Backtest:
-      return kLastWindowPeriod;
-  }
-  return kLastWindowPeriod;  // not reached: every subcommand is handled above
+std::optional<int> NumberOf(const OptionSpec& spec, const ReportOptions& options) {
+  return options.*std::get<std::optional<int> ReportOptions::*>(spec.field);
 }
-
-namespace {
-
-// Options that stand alone and take no value.
-struct FlagOption {
-  std::string_view name;
-  bool ReportOptions::*field;
-};
-
-constexpr std::array<FlagOption, 3> kFlagOptions{{
-    {"--new", &ReportOptions::newHistory},
-    {"--window", &ReportOptions::wholeWindow},
-    {"--summary", &ReportOptions::summary},
-}};
 
 // What more than one option looks at while the words are read.
 struct Parse {
   ReportOptions options;
-  bool historyGiven = false;
+  std::vector<std::string_view> groupsGiven;
 };
 
 // An option word as --name or --name=value; its value, when it takes one, comes after the '='
@@ -410,121 +106,255 @@ class OptionWord {
   std::optional<std::string> inlineValue_;
 };
 
-std::optional<ReportError> ParseDateOrder(OptionWord& word, ReportOptions& options) {
-  std::optional<std::string> value = word.TakeValue();
-  if (!value) return Usage("--date-order needs dmy or mdy");
-  if (options.dateOrder != DateOrder::Unknown) return Usage("--date-order is given twice");
-  if (*value == "dmy") {
-    options.dateOrder = DateOrder::DayFirst;
-  } else if (*value == "mdy") {
-    options.dateOrder = DateOrder::MonthFirst;
-  } else {
-    return Usage("--date-order: \"" + *value +
-                 "\" is neither dmy (day/month/year) nor mdy (month/day/year)");
-  }
-  return std::nullopt;
-}
-
-std::optional<ReportError> ParseHint(OptionWord& word, ReportOptions& options) {
-  std::optional<std::string> value = word.TakeValue();
-  if (!value) return Usage("--hint needs a NAME");
-  if (!options.hint.empty()) return Usage("--hint is given twice");
-  if (!HintNamed(*value)) return Usage("--hint: \"" + *value + "\" is not a hint; " + HintList());
-  options.hint = *value;
-  return std::nullopt;
-}
-
-// --history FILE, -o FILE and --output FILE.
-std::optional<ReportError> ParseFileOption(OptionWord& word, Parse& parse) {
-  const std::string& name = word.Name();
-  std::optional<std::string> value = word.TakeValue();
-  if (!value || value->empty()) return Usage(name + " needs a FILE");
-  if (name == "--history") {
-    if (parse.historyGiven) return Usage("--builtin and --history cannot be used together");
-    parse.options.source = HistorySource::File;
-    parse.options.historyFile = *value;
-    parse.historyGiven = true;
+// An option of a group given after one of its group (or itself) was: "--builtin and --history
+// cannot be used together", the group's names in alphabetical order.
+std::optional<ReportError> CheckGroup(const OptionSpec& spec, Parse& parse) {
+  if (spec.group.empty()) return std::nullopt;
+  const auto& given = parse.groupsGiven;
+  if (std::find(given.begin(), given.end(), spec.group) == given.end()) {
+    parse.groupsGiven.push_back(spec.group);
     return std::nullopt;
   }
-  if (!parse.options.outputFile.empty()) return Usage("-o is given twice");
-  parse.options.outputFile = *value;
+  std::vector<std::string_view> names;
+  for (const OptionSpec& member : ReportOptionSpecs()) {
+    if (member.group == spec.group) names.push_back(member.name);
+  }
+  std::sort(names.begin(), names.end());
+  return Usage(Joined(names, " and ") + " cannot be used together");
+}
+
+std::optional<ReportError> ParseFlag(const OptionSpec& spec, OptionWord& word, Parse& parse) {
+  if (word.HasInlineValue()) return Usage(word.Name() + " takes no value");
+  if (auto error = CheckGroup(spec, parse)) return error;
+  parse.options.*std::get<bool ReportOptions::*>(spec.field) = true;
   return std::nullopt;
 }
 
-// --number, --period, --index, --from and --to, each a whole number given once.
-std::optional<ReportError> ParseValueOption(OptionWord& word, ReportOptions& options) {
-  const std::string& name = word.Name();
-  const auto option =
-      std::find_if(kValueOptions.begin(), kValueOptions.end(),
-                   [&](const ValueOption& candidate) { return candidate.name == name; });
-  if (option == kValueOptions.end()) return Usage("unknown option " + name + "; see --help");
+std::optional<ReportError> ParseFile(const OptionSpec& spec, OptionWord& word, Parse& parse) {
   std::optional<std::string> value = word.TakeValue();
-  if (!value) return Usage(name + " needs a value");
-  if ((options.*option->field).has_value()) return Usage(name + " is given twice");
+  if (!value || value->empty()) {
+    return Usage(word.Name() + " needs a " + std::string(spec.valueName));
+  }
+  std::string& field = parse.options.*std::get<std::string ReportOptions::*>(spec.field);
+  if (auto error = CheckGroup(spec, parse)) return error;
+  if (spec.group.empty() && !field.empty()) {
+    return Usage(std::string(spec.name) + " is given twice");
+  }
+  field = *value;
+  return std::nullopt;
+}
+
+std::optional<ReportError> ParseChoice(const OptionSpec& spec, OptionWord& word, Parse& parse) {
+  const ChoiceWords& choices = *spec.choices;
+  std::optional<std::string> value = word.TakeValue();
+  if (!value) return Usage(word.Name() + " needs " + std::string(choices.needs));
+  std::string& field = parse.options.*std::get<std::string ReportOptions::*>(spec.field);
+  if (!field.empty()) return Usage(std::string(spec.name) + " is given twice");
+  const std::vector<std::string_view> words = choices.words();
+  if (std::find(words.begin(), words.end(), *value) == words.end()) {
+    return Usage(std::string(spec.name) + ": \"" + *value + "\" " + std::string(choices.refusal) +
+                 (choices.refusalListsWords ? Joined(words, ", ") : std::string()));
+  }
+  field = *value;
+  return std::nullopt;
+}
+
+std::optional<ReportError> ParseNumber(const OptionSpec& spec, OptionWord& word, Parse& parse) {
+  std::optional<std::string> value = word.TakeValue();
+  if (!value) return Usage(word.Name() + " needs a value");
+  std::optional<int>& field =
+      parse.options.*std::get<std::optional<int> ReportOptions::*>(spec.field);
+  if (field.has_value()) return Usage(std::string(spec.name) + " is given twice");
   std::optional<int> parsed = WholeNumber(*value);
-  if (!parsed) return Usage(name + ": \"" + *value + "\" is not a whole number");
-  options.*option->field = parsed;
+  if (!parsed) return Usage(std::string(spec.name) + ": \"" + *value + "\" is not a whole number");
+  field = parsed;
   return std::nullopt;
 }
 
 std::optional<ReportError> ParseOption(const std::vector<std::string>& args, std::size_t& at,
                                        Parse& parse) {
   OptionWord word(args, at);
-  const std::string& name = word.Name();
-  for (const FlagOption& flag : kFlagOptions) {
-    if (flag.name != name) continue;
-    if (word.HasInlineValue()) return Usage(name + " takes no value");
-    parse.options.*flag.field = true;
-    return std::nullopt;
+  const OptionSpec* spec = OptionNamed(word.Name());
+  if (spec == nullptr || spec->wholeWordOnly) {
+    return Usage("unknown option " + word.Name() + "; see --help");
   }
-  if (name == "--builtin") {
-    if (word.HasInlineValue()) return Usage("--builtin takes no value");
-    if (parse.historyGiven) return Usage("--builtin and --history cannot be used together");
-    parse.options.source = HistorySource::Builtin;
-    parse.historyGiven = true;
-    return std::nullopt;
+  switch (spec->kind) {
+    case ValueKind::None:
+      return ParseFlag(*spec, word, parse);
+    case ValueKind::File:
+      return ParseFile(*spec, word, parse);
+    case ValueKind::WholeNumber:
+      return ParseNumber(*spec, word, parse);
+    case ValueKind::Choice:
+      return ParseChoice(*spec, word, parse);
   }
-  if (name == "--date-order") return ParseDateOrder(word, parse.options);
-  if (name == "--hint") return ParseHint(word, parse.options);
-  if (name == "--history" || name == "-o" || name == "--output") {
-    return ParseFileOption(word, parse);
-  }
-  return ParseValueOption(word, parse.options);
+  return std::nullopt;  // not reached: every kind is handled above
 }
 
-// A word that is not an option: the subcommand, then what the subcommand takes.
+// A word that is not an option: the subcommand, then what its operand takes.
 std::optional<ReportError> ParseOperand(const std::string& arg, ReportOptions& options) {
   if (!options.subcommand) {
-    for (const SubcommandInfo& info : kSubcommands) {
-      if (info.name == arg) options.subcommand = info.id;
+    if (const SubcommandSpec* spec = SubcommandNamed(arg)) {
+      options.subcommand = spec->id;
+      return std::nullopt;
     }
-    if (options.subcommand) return std::nullopt;
     return Usage("unknown subcommand \"" + arg + "\"; one of " + SubcommandList());
   }
-  const Subcommand subcommand = *options.subcommand;
-  if (subcommand == Subcommand::Check &&
-      options.ticket.size() < static_cast<std::size_t>(kNumbersPerDraw)) {
-    std::optional<int> number = WholeNumber(arg);
-    if (!number) return Usage("ticket number \"" + arg + "\" is not a whole number");
-    options.ticket.push_back(*number);
-    return std::nullopt;
-  }
-  if (subcommand == Subcommand::Import && options.importFile.empty()) {
-    options.importFile = arg;
-    return std::nullopt;
-  }
-  if (subcommand == Subcommand::Recover && options.recoverFile.empty()) {
-    options.recoverFile = arg;
-    return std::nullopt;
-  }
-  if (subcommand == Subcommand::Render && !options.screen) {
-    for (const ScreenRow& row : kScreenRegistry) {
-      if (row.renderName == arg) options.screen = row.state;
+  const Operand& operand = SpecOf(*options.subcommand).operand;
+  switch (operand.kind) {
+    case OperandKind::None:
+      break;
+    case OperandKind::File:
+      if (!(options.*operand.file).empty()) break;
+      options.*operand.file = arg;
+      return std::nullopt;
+    case OperandKind::Screen:
+      if (options.screen) break;
+      options.screen = ScreenNamed(arg);
+      if (options.screen) return std::nullopt;
+      return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
+    case OperandKind::TicketNumbers: {
+      if (options.ticket.size() >= static_cast<std::size_t>(kNumbersPerDraw)) break;
+      std::optional<int> number = WholeNumber(arg);
+      if (!number) return Usage("ticket number \"" + arg + "\" is not a whole number");
+      options.ticket.push_back(*number);
+      return std::nullopt;
     }
-    if (options.screen) return std::nullopt;
-    return Usage("unknown screen \"" + arg + "\"; one of " + ScreenList());
   }
   return Usage("unexpected argument \"" + arg + "\"");
+}
+
+std::optional<ReportError> CheckTicket(const SubcommandSpec& spec,
+                                       const std::vector<int>& numbers) {
+  if (numbers.size() != static_cast<std::size_t>(kNumbersPerDraw)) {
+    return Usage(std::string(spec.name) + " needs the six numbers of a ticket, " +
+                 std::to_string(numbers.size()) + " given");
+  }
+  Ticket ticket{};
+  std::copy(numbers.begin(), numbers.end(), ticket.begin());
+  std::string problem = TicketProblem(ticket);
+  if (!problem.empty()) return Usage(problem + "; a ticket holds six different numbers 1 to 49");
+  return std::nullopt;
+}
+
+std::optional<ReportError> CheckOperand(const SubcommandSpec& spec, const ReportOptions& options) {
+  const std::string name(spec.name);
+  const std::string what(spec.operand.name);
+  switch (spec.operand.kind) {
+    case OperandKind::None:
+      return std::nullopt;
+    case OperandKind::File:
+      if (!(options.*spec.operand.file).empty()) return std::nullopt;
+      return Usage(name + " needs the " + what + " to read");
+    case OperandKind::Screen:
+      if (options.screen) return std::nullopt;
+      return Usage(name + " needs a " + what + ": one of " + ScreenList());
+    case OperandKind::TicketNumbers:
+      return CheckTicket(spec, options.ticket);
+  }
+  return std::nullopt;  // not reached: every kind is handled above
+}
+
+std::optional<ReportError> CheckRule(const SubcommandSpec& spec, const Requirement& requirement,
+                                     const ReportOptions& options) {
+  const std::string name(spec.name);
+  const std::string text(requirement.text);
+  const std::string output(SpecOf(OptionId::Output).name);
+  switch (requirement.rule) {
+    case Rule::Operand:
+      return CheckOperand(spec, options);
+    case Rule::Output:
+      if (!options.outputFile.empty()) return std::nullopt;
+      return Usage(name + " needs " + output + " " + text);
+    case Rule::NoOutput:
+      if (options.outputFile.empty()) return std::nullopt;
+      return Usage(name + " takes no " + output + " option: " + text);
+    case Rule::NoBuiltin:
+      if (options.source != HistorySource::Builtin) return std::nullopt;
+      return Usage(std::string(SpecOf(OptionId::Builtin).name) + " cannot be used with " + name +
+                   ": " + text);
+    case Rule::OwnFile:
+      if (options.source == HistorySource::Saved) return std::nullopt;
+      return Usage(name + " " + text + "; " + std::string(SpecOf(OptionId::History).name) +
+                   " and " + std::string(SpecOf(OptionId::Builtin).name) + " do not apply");
+  }
+  return std::nullopt;  // not reached: every rule is handled above
+}
+
+std::optional<ReportError> CheckRules(const SubcommandSpec& spec, const ReportOptions& options) {
+  for (const Requirement& requirement : spec.rules) {
+    if (auto error = CheckRule(spec, requirement, options)) return error;
+  }
+  return std::nullopt;
+}
+
+// An option of some subcommands only, given to another: "--new is an option of import only".
+// Whole numbers are left to CheckNumbers, which names the screen that does not take one.
+std::optional<ReportError> CheckOwnOptions(const SubcommandSpec& spec,
+                                           const ReportOptions& options) {
+  for (const OptionSpec& option : ReportOptionSpecs()) {
+    if (option.shared || option.kind == ValueKind::WholeNumber || !Given(option, options)) continue;
+    if (UseOf(spec.options, option.id) != nullptr) continue;
+    std::vector<std::string_view> owners;
+    for (const SubcommandSpec& owner : ReportSubcommands()) {
+      if (UseOf(owner.options, option.id) != nullptr) owners.push_back(owner.name);
+    }
+    return Usage(std::string(option.name) + " is an option of " + Joined(owners, " and ") +
+                 " only");
+  }
+  return std::nullopt;
+}
+
+// The whole numbers given: taken by the subcommand (or render's screen), and within a range that
+// needs no history.
+std::optional<ReportError> CheckNumbers(const SubcommandSpec& spec, const ReportOptions& options) {
+  const std::vector<OptionUse> uses = OptionUsesOf(spec, options.screen);
+  const std::string taker =
+      spec.optionsByScreen && options.screen
+          ? "the " + std::string(ScreenOf(*options.screen).renderName) + " screen"
+          : std::string(spec.name);
+  for (const OptionSpec& option : ReportOptionSpecs()) {
+    if (option.kind != ValueKind::WholeNumber || !Given(option, options)) continue;
+    if (UseOf(uses, option.id) == nullptr) {
+      return Usage(taker + " takes no " + std::string(option.name) + " option");
+    }
+  }
+  for (const OptionSpec& option : ReportOptionSpecs()) {
+    if (option.kind != ValueKind::WholeNumber || !Given(option, options)) continue;
+    const ValueRange& range = UseOf(uses, option.id)->range;
+    if (!range.IsFixed()) continue;
+    if (auto error = CheckRange(option.name, *NumberOf(option, options), range.first.offset,
+                                range.last.offset)) {
+      return error;
+    }
+  }
+  return std::nullopt;
+}
+
+// Everything that needs no history, once the whole line is read. The requirements of a
+// subcommand that reads a file come first; those of a value operand (a screen, a ticket) are
+// checked with the values, after the options of other subcommands.
+std::optional<ReportError> CheckParsed(const ReportOptions& options) {
+  if (!options.subcommand) return Usage("no subcommand given; one of " + SubcommandList());
+  const SubcommandSpec& spec = SpecOf(*options.subcommand);
+  const bool rulesFirst =
+      spec.operand.kind == OperandKind::None || spec.operand.kind == OperandKind::File;
+  if (rulesFirst) {
+    if (auto error = CheckRules(spec, options)) return error;
+  }
+  if (auto error = CheckOwnOptions(spec, options)) return error;
+  if (!rulesFirst) {
+    if (auto error = CheckRules(spec, options)) return error;
+  }
+  return CheckNumbers(spec, options);
+}
+
+// The value --from has for the ranges and defaults after it: as given, else its default.
+int FromValue(std::span<const OptionUse> uses, const ReportOptions& options, int totalDraws) {
+  if (options.from) return *options.from;
+  const OptionUse* from = UseOf(uses, OptionId::From);
+  if (from == nullptr || !from->byDefault) return 0;
+  return BoundValue(*from->byDefault, totalDraws, 0);
 }
 
 }  // namespace
@@ -535,16 +365,18 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
   ReportOptions& options = parse.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
+    const OptionSpec* whole = OptionNamed(arg);
+    if (whole != nullptr && whole->wholeWordOnly) {
+      options.*std::get<bool ReportOptions::*>(whole->field) = true;
     } else if (arg.size() > 1 && arg.front() == '-') {
       if (auto error = ParseOption(args, i, parse)) return *error;
     } else if (auto error = ParseOperand(arg, options)) {
       return *error;
     }
   }
+  options.source = options.builtin                ? HistorySource::Builtin
+                   : !options.historyFile.empty() ? HistorySource::File
+                                                  : HistorySource::Saved;
   if (options.help || options.version) return options;
   if (auto error = CheckParsed(options)) return *error;
   return options;
@@ -552,85 +384,50 @@ std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<st
 
 std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int totalDraws) {
   if (!options.subcommand) return std::nullopt;
-  const int latest = totalDraws - 1;
-  switch (*options.subcommand) {
-    case Subcommand::Chart:
-      if (options.to) return CheckRange("--to", *options.to, 0, latest);
-      return std::nullopt;
-    case Subcommand::Trend:
-      if (options.from) return CheckRange("--from", *options.from, 0, latest);
-      return std::nullopt;
-    case Subcommand::Dates: {
-      // Up to the next draw, which has a date but no numbers yet.
-      if (options.from) {
-        if (auto error = CheckRange("--from", *options.from, 0, totalDraws)) return error;
-      }
-      if (options.to) {
-        if (auto error = CheckRange("--to", *options.to, options.from.value_or(0), totalDraws)) {
-          return error;
-        }
-      }
-      return std::nullopt;
+  const SubcommandSpec& spec = SpecOf(*options.subcommand);
+  if (totalDraws < spec.fewestDraws) {
+    return DataError(std::string(spec.name) + " needs more than " +
+                     std::to_string(spec.fewestDraws - 1) + " draws; the history holds " +
+                     std::to_string(totalDraws));
+  }
+  const std::vector<OptionUse> uses = OptionUsesOf(spec, options.screen);
+  const int from = FromValue(uses, options, totalDraws);
+  for (const OptionSpec& option : ReportOptionSpecs()) {
+    if (option.kind != ValueKind::WholeNumber || !Given(option, options)) continue;
+    const OptionUse* use = UseOf(uses, option.id);
+    if (use == nullptr || use->range.IsFixed()) continue;
+    const int first = BoundValue(use->range.first, totalDraws, from);
+    const int last = BoundValue(use->range.last, totalDraws, from);
+    if (auto error = CheckRange(option.name, *NumberOf(option, options), first, last)) {
+      return error;
     }
-    case Subcommand::Render: {
-      if (!options.index || !options.screen) return std::nullopt;
-      switch (ScreenOf(*options.screen).draw) {
-        case DrawChoice::None:
-          return std::nullopt;
-        case DrawChoice::StoredDraw:
-          return CheckRange("--index", *options.index, 0, latest);
-        case DrawChoice::EntryRow:
-          return CheckRange("--index", *options.index, totalDraws - kLatestRow, totalDraws);
-      }
-      return std::nullopt;
-    }
-    case Subcommand::Check:
-      if (options.from) {
-        if (auto error = CheckRange("--from", *options.from, 0, latest)) return error;
-      }
-      if (options.to) return CheckRange("--to", *options.to, options.from.value_or(0), latest);
-      return std::nullopt;
-    case Subcommand::Backtest:
-      if (totalDraws <= kFirstTestedIndex) {
-        return DataError("backtest needs more than " + std::to_string(kFirstTestedIndex) +
-                         " draws; the history holds " + std::to_string(totalDraws));
-      }
-      if (options.from) return CheckRange("--from", *options.from, kFirstTestedIndex, latest);
-      return std::nullopt;
-    case Subcommand::Frequency:
-    case Subcommand::Regression:
-    case Subcommand::Conjunction:
-    case Subcommand::Overdue:
-    case Subcommand::Skipping:
-    case Subcommand::Randomness:
-    case Subcommand::Export:
-    case Subcommand::Changes:
-    case Subcommand::Recover:
-    case Subcommand::Import:
-      return std::nullopt;
   }
   return std::nullopt;
 }
 
-std::string GeneralHelp() {
-  std::string text =
-      "Usage: lotto-report SUBCOMMAND [OPTIONS]\n"
-      "The figures of the Lotto 6/49 Analyzer's screens as CSV (a header row, then one row a\n"
-      "line), the draws exported and imported, the change log, and each screen as an image.\n"
-      "\nSubcommands:\n";
-  for (const SubcommandInfo& info : kSubcommands) {
-    text += "  " + std::string(info.usage) + "\n";
+ReportOptions WithDefaults(const ReportOptions& options, int totalDraws) {
+  ReportOptions resolved = options;
+  if (!options.subcommand) return resolved;
+  const std::vector<OptionUse> uses = OptionUsesOf(SpecOf(*options.subcommand), options.screen);
+  const int from = FromValue(uses, options, totalDraws);
+  for (const OptionUse& use : uses) {
+    const OptionSpec& option = SpecOf(use.option);
+    if (option.kind != ValueKind::WholeNumber || !use.byDefault) continue;
+    std::optional<int>& field =
+        resolved.*std::get<std::optional<int> ReportOptions::*>(option.field);
+    if (!field) field = BoundValue(*use.byDefault, totalDraws, from);
   }
-  text += "\n";
-  text += kSharedOptionsHelp;
-  text += "\nlotto-report SUBCOMMAND --help tells more of each.\n";
-  return text;
+  return resolved;
 }
 
-std::string SubcommandHelp(Subcommand subcommand) {
-  const SubcommandInfo& info = InfoOf(subcommand);
-  return "Usage: lotto-report " + std::string(info.usage) + " [OPTIONS]\n" +
-         std::string(info.text) + "\n" + kSharedOptionsHelp;
+DateOrder ImportDateOrder(const ReportOptions& options) {
+  if (options.dateOrder == "dmy") return DateOrder::DayFirst;
+  if (options.dateOrder == "mdy") return DateOrder::MonthFirst;
+  return DateOrder::Unknown;
 }
+
+std::string_view SubcommandName(Subcommand subcommand) { return SpecOf(subcommand).name; }
+std::string_view RenderScreenName(ScreenStateId screen) { return ScreenOf(screen).renderName; }
+std::vector<ScreenStateId> AllRenderScreens() { return RenderScreens(); }
 
 }  // namespace lotto

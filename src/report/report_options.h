@@ -1,9 +1,10 @@
 #pragma once
 // The command line of lotto-report: a subcommand, its options and the options every subcommand
-// shares (which history, where the output goes). Parsing checks what needs no history: the
-// names, the whole-number values, the number and period ranges and which option a subcommand
-// takes. Index ranges depend on the history and are checked once it is loaded
-// (CheckIndexOptions). A failure is one line for standard error and exit code 2.
+// shares (which history, where the output goes), parsed by the one reader of the options table
+// (report/option_table.h). Parsing checks what needs no history: the names, the whole-number
+// values, the ranges that are fixed numbers and which option a subcommand takes. Ranges that
+// depend on the history are checked once it is loaded (CheckIndexOptions). A failure is one line
+// for standard error and exit code 2.
 
 #include <optional>
 #include <string>
@@ -61,16 +62,17 @@ struct ReportOptions {
   bool help = false;
   bool version = false;  // --version: the program's version, nothing else
   HistorySource source = HistorySource::Saved;
+  bool builtin = false;  // --builtin, as given; the source says which history
   std::string historyFile;
   std::string outputFile;  // empty: standard output
   std::optional<int> number, period, index, from, to;
   std::string importFile;
-  std::string recoverFile;                   // recover: the saved file to read the draws of
-  bool newHistory = false;                   // import --new
-  DateOrder dateOrder = DateOrder::Unknown;  // import --date-order dmy|mdy
-  std::optional<ScreenStateId> screen;       // render: the screen, by its registry name
-  bool wholeWindow = false;                  // render: the whole window with menu bar and buttons
-  std::vector<int> ticket;                   // check: the six numbers
+  std::string recoverFile;              // recover: the saved file to read the draws of
+  bool newHistory = false;              // import --new
+  std::string dateOrder;                // import --date-order: "dmy", "mdy" or empty
+  std::optional<ScreenStateId> screen;  // render: the screen, by its registry name
+  bool wholeWindow = false;             // render: the whole window with menu bar and buttons
+  std::vector<int> ticket;              // check: the six numbers
   bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
   std::string hint;      // backtest: one hint by name; empty for all
 };
@@ -78,19 +80,18 @@ struct ReportOptions {
 // args without the program name.
 std::variant<ReportOptions, ReportError> ParseReportOptions(const std::vector<std::string>& args);
 
-// The ranges of --index, --from and --to for a history of totalDraws draws.
+// The ranges that depend on the history (--index, --from and --to) for a history of totalDraws
+// draws, and whether the subcommand has the draws it needs.
 std::optional<ReportError> CheckIndexOptions(const ReportOptions& options, int totalDraws);
 
-// What `lotto-report --help` and `lotto-report SUBCOMMAND --help` print.
-std::string GeneralHelp();
-std::string SubcommandHelp(Subcommand subcommand);
+// The options with every whole number the subcommand takes and was not given set to its default.
+ReportOptions WithDefaults(const ReportOptions& options, int totalDraws);
+
+// How import reads dates with slashes: --date-order dmy or mdy, Unknown without it.
+DateOrder ImportDateOrder(const ReportOptions& options);
 
 std::string_view SubcommandName(Subcommand subcommand);
 std::string_view RenderScreenName(ScreenStateId screen);
 std::vector<ScreenStateId> AllRenderScreens();
-
-// The period range a subcommand or screen takes: 1 to 5 for the recent periods, 1 to 6 where
-// the whole history is a period too.
-int LastPeriodOf(const ReportOptions& options);
 
 }  // namespace lotto

@@ -53,29 +53,27 @@ std::optional<std::string> WriteRows(const std::string& file, const CsvRows& row
     saveFile.emplace(FileName(file));
     if (!saveFile->open(QIODevice::WriteOnly)) return Failure(*saveFile);
   }
-  std::string block;
-  block.reserve(kBlock + 256);
+  CsvWriter block;
   const auto flush = [&]() -> bool {
-    const auto size = static_cast<qint64>(block.size());
+    const std::string_view text = block.Text();
+    const auto size = static_cast<qint64>(text.size());
     if (saveFile) {
-      if (saveFile->write(block.data(), size) != size) return false;
+      if (saveFile->write(text.data(), size) != size) return false;
     } else {
-      out.write(block.data(), static_cast<std::streamsize>(size));
+      out.write(text.data(), static_cast<std::streamsize>(size));
       if (!out) return false;
     }
-    block.clear();
+    block.Clear();
     return true;
   };
   const auto failed = [&]() -> std::optional<std::string> {
     if (saveFile) return Failure(*saveFile);  // the file under its name is left as it was
     return std::string("standard output could not be written");
   };
-  AppendCsvLine(block, rows.header);
-  CsvRow row;
+  block.Line(rows.header);
   for (int i = 0; i < rows.count; ++i) {
-    rows.row(i, row);
-    AppendCsvLine(block, row);
-    if (block.size() >= kBlock && !flush()) return failed();
+    block.Line(rows, i);
+    if (block.Text().size() >= kBlock && !flush()) return failed();
   }
   if (!flush()) return failed();
   if (saveFile) {

@@ -1,5 +1,7 @@
 #include "report/report_tables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -109,31 +111,20 @@ CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex) {
   return table;
 }
 
-CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex) {
-  return TableOf(DatesRows(history, fromIndex, toIndex));
-}
-
-CsvTable ExportTable(const DrawHistory& history) { return TableOf(ExportRows(history)); }
-
-CsvRows DatesRows(const DrawHistory& history, int fromIndex, int toIndex) {
+CsvRows DatesTable(const DrawHistory& history, int fromIndex, int toIndex) {
   const int count = toIndex >= fromIndex ? toIndex - fromIndex + 1 : 0;
-  return {{"index", "date"}, count, [&history, fromIndex](int i, CsvRow& row) {
+  return {{"index", "date"}, count, [&history, fromIndex](int i, CsvLine& line) {
             const int index = fromIndex + i;
-            row.resize(2);
-            row[0] = std::to_string(index);
-            row[1] = DrawDateField(history, index);
+            line.Number(index);
+            line.Text(DateChars(history.DateOf(index)).View());
           }};
 }
 
-CsvRows ExportRows(const DrawHistory& history) {
-  return {ExportHeader(), history.TotalDraws(), [&history](int index, CsvRow& row) {
-            row.resize(2 + kNumbersPerDraw);
-            row[0] = std::to_string(index);
-            row[1] = DrawDateField(history, index);
-            const Draw& draw = history.ArchiveDraw(index);
-            for (int slot = 0; slot < kNumbersPerDraw; ++slot) {
-              row[static_cast<std::size_t>(2 + slot)] = std::to_string(draw[slot]);
-            }
+CsvRows ExportTable(const DrawHistory& history) {
+  return {ExportHeader(), history.TotalDraws(), [&history](int index, CsvLine& line) {
+            line.Number(index);
+            line.Text(DateChars(history.DateOf(index)).View());
+            for (const auto number : history.ArchiveDraw(index)) line.Number(number);
           }};
 }
 
@@ -153,6 +144,22 @@ std::string DrawDateField(int index) { return DrawDateText(DrawDateOf(index), kD
 
 std::string DrawDateField(const DrawHistory& history, int index) {
   return DrawDateText(history.DateOf(index), kDateSeparator);
+}
+
+DateChars::DateChars(const CivilDate& date) {
+  const DrawDate shown = DrawDateOn(date);
+  const bool monthInRange = shown.month >= 1 && shown.month <= 12;
+  char* at = chars_.data();
+  char* const end = chars_.data() + chars_.size();
+  const auto put = [&at](std::string_view text) { at = std::copy(text.begin(), text.end(), at); };
+  put(shown.weekday);
+  put(kDateSeparator);
+  put(MonthNames[monthInRange ? static_cast<std::size_t>(shown.month) : 0]);
+  put(shown.day >= 0 && shown.day < 10 ? "  " : " ");
+  at = std::to_chars(at, end, shown.day).ptr;
+  put(", ");
+  at = std::to_chars(at, end, shown.year).ptr;
+  size_ = static_cast<std::size_t>(at - chars_.data());
 }
 
 std::string NumberList(const Draw& draw) {

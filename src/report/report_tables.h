@@ -3,7 +3,9 @@
 // nothing here counts or fits on its own. Only the comparison with chance (the expected count
 // and its distance in standard deviations) is the report's own, since no screen shows it.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/draw_history.h"
@@ -29,13 +31,11 @@ CsvTable OverdueTable(const TwoYearWindow& window);
 CsvTable SkippingTable(const DrawHistory& history, int number, int period);
 CsvTable ChartTable(const DrawHistory& history, int toIndex);
 CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex);
-// Indices from..to, each with the history's date; to may be the next draw.
-CsvTable DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
-CsvTable ExportTable(const DrawHistory& history);
-// The same two a row at a time, for writing as they are made: a long history's table as
-// strings would take many times the history's own memory. The history must outlive them.
-CsvRows DatesRows(const DrawHistory& history, int fromIndex, int toIndex);
-CsvRows ExportRows(const DrawHistory& history);
+// Indices from..to, each with the history's date; to may be the next draw. These two are made a
+// row at a time, as they are written: a long history's table as strings would take many times
+// the history's own memory. The history must outlive them.
+CsvRows DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
+CsvRows ExportTable(const DrawHistory& history);
 // The change log, the numbers as space-separated lists; "old" empty for a draw added.
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
 
@@ -46,6 +46,19 @@ CsvRow ExportHeader();
 // draw, at index TotalDraws()).
 std::string DrawDateField(int index);
 std::string DrawDateField(const DrawHistory& history, int index);
+
+// The same text as DrawDateText(date) in a buffer of its own, for the rows written by the
+// million: no string is made for it.
+class DateChars {
+ public:
+  explicit DateChars(const CivilDate& date);
+  std::string_view View() const { return {chars_.data(), size_}; }
+
+ private:
+  // The longest weekday and month names, the separators and two ints of 11 characters.
+  std::array<char, 48> chars_;
+  std::size_t size_ = 0;
+};
 // Numbers as a space-separated list: "4 9 17 20 43 44".
 std::string NumberList(const Draw& draw);
 

@@ -260,6 +260,18 @@ TEST(ReportDates, AHistorysOwnDatesInDatesAndExport) {
   EXPECT_EQ(lines[300], "299,\"Sunday September 25, 1960\",31,32,33,34,35,36");
 }
 
+// The rows written by the million format their dates without DrawDateText: every weekday, month
+// and day of a leap year and the year after it, and years of one to six digits, read the same.
+TEST(ReportDates, TheRowsDatesReadAsTheScreensWriteThem) {
+  std::vector<CivilDate> dates;
+  for (int day = 0; day < 731; ++day) dates.push_back(AddDays(CivilDate{1996, 1, 1}, day));
+  for (const int year : {1, 99, 1901, 9999, 10000, 123456}) dates.push_back({year, 12, 31});
+  for (const CivilDate& date : dates) {
+    SCOPED_TRACE(DrawDateText(date));
+    EXPECT_EQ(DateChars(date).View(), DrawDateText(date));
+  }
+}
+
 TEST(ReportChanges, TheBuiltInHistoryHasNone) {
   const ReportRun run = RunInProcess({"changes", "--builtin"});
   EXPECT_EQ(run.exitCode, 0);

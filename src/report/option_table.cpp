@@ -1,0 +1,378 @@
+// The rows of lotto-report's option and subcommand tables, and the few functions that read
+// them by name; the shape of a row is in option_table.h.
+#include "report/option_table.h"
+
+#include <array>
+
+#include "analysis/backtest.h"
+#include "app/screen_registry.h"
+#include "data/draw.h"
+#include "data/two_year_window.h"
+
+namespace lotto {
+namespace {
+
+std::vector<std::string_view> DateOrderWords() { return {"dmy", "mdy"}; }
+
+std::vector<std::string_view> HintWords() {
+  std::vector<std::string_view> words;
+  words.reserve(kHints.size());
+  for (Hint hint : kHints) words.push_back(HintName(hint));
+  return words;
+}
+
+constexpr ChoiceWords kDateOrders{&DateOrderWords, "dmy or mdy",
+                                  "is neither dmy (day/month/year) nor mdy (month/day/year)"};
+constexpr ChoiceWords kHintNames{&HintWords, "a NAME", "is not a hint; one of ", true};
+
+constexpr std::array<OptionSpec, 15> kOptions{{
+    {.id = OptionId::History,
+     .name = "--history",
+     .kind = ValueKind::File,
+     .valueName = "FILE",
+     .field = &ReportOptions::historyFile,
+     .help = "work on the saved history in FILE",
+     .shared = true,
+     .group = "history"},
+    {.id = OptionId::Builtin,
+     .name = "--builtin",
+     .field = &ReportOptions::builtin,
+     .help = "work on the built-in history even when a saved one exists",
+     .shared = true,
+     .group = "history"},
+    {.id = OptionId::Output,
+     .name = "-o",
+     .alias = "--output",
+     .kind = ValueKind::File,
+     .valueName = "FILE",
+     .field = &ReportOptions::outputFile,
+     .help = "write the output to FILE (completely, or not at all) instead of standard output",
+     .shared = true},
+    {.id = OptionId::Help,
+     .name = "--help",
+     .alias = "-h",
+     .field = &ReportOptions::help,
+     .help = "this text",
+     .shared = true,
+     .wholeWordOnly = true},
+    {.id = OptionId::Version,
+     .name = "--version",
+     .field = &ReportOptions::version,
+     .help = "the program's version",
+     .shared = true,
+     .wholeWordOnly = true},
+    {.id = OptionId::New, .name = "--new", .field = &ReportOptions::newHistory},
+    {.id = OptionId::DateOrder,
+     .name = "--date-order",
+     .kind = ValueKind::Choice,
+     .field = &ReportOptions::dateOrder,
+     .choices = &kDateOrders},
+    {.id = OptionId::Window, .name = "--window", .field = &ReportOptions::wholeWindow},
+    {.id = OptionId::Summary, .name = "--summary", .field = &ReportOptions::summary},
+    {.id = OptionId::Hint,
+     .name = "--hint",
+     .kind = ValueKind::Choice,
+     .valueName = "NAME",
+     .field = &ReportOptions::hint,
+     .choices = &kHintNames},
+    {.id = OptionId::Number,
+     .name = "--number",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "N",
+     .field = &ReportOptions::number},
+    {.id = OptionId::Period,
+     .name = "--period",
+     .kind = ValueKind::WholeNumber,
+     .field = &ReportOptions::period},
+    {.id = OptionId::Index,
+     .name = "--index",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "INDEX",
+     .field = &ReportOptions::index},
+    {.id = OptionId::From,
+     .name = "--from",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "INDEX",
+     .field = &ReportOptions::from},
+    {.id = OptionId::To,
+     .name = "--to",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "INDEX",
+     .field = &ReportOptions::to},
+}};
+
+constexpr ValueRange kNumbers{At(1), At(kHighestNumber)};
+constexpr ValueRange kRecentPeriods{At(kFirstPeriod), At(kLastWindowPeriod)};
+constexpr ValueRange kEveryPeriod{At(kFirstPeriod), At(kWholeHistoryPeriod)};
+constexpr ValueRange kStoredDraws{At(0), LatestDraw()};
+constexpr std::string_view kRecentPeriodsHelp = "the latest 208, 104, 52, 26 or 12 draws";
+constexpr std::string_view kEveryPeriodHelp =
+    "the latest 208, 104, 52, 26 or 12 draws, or 6 for every draw since the first";
+
+constexpr OptionUse kFrequencyOptions[] = {
+    {OptionId::Period, kRecentPeriodsHelp, kRecentPeriods, At(kFirstPeriod)},
+};
+constexpr OptionUse kRegressionOptions[] = {
+    {OptionId::Number, "the number whose frequency is fitted", kNumbers, At(1)},
+};
+constexpr OptionUse kConjunctionOptions[] = {
+    {OptionId::Number, "the number the others are counted with", kNumbers, At(1)},
+    {OptionId::Period, kRecentPeriodsHelp, kRecentPeriods, At(kFirstPeriod)},
+};
+constexpr OptionUse kSkippingOptions[] = {
+    {OptionId::Number, "the number whose gaps are counted", kNumbers, At(1)},
+    {OptionId::Period, kEveryPeriodHelp, kEveryPeriod, At(kFirstPeriod)},
+};
+constexpr OptionUse kChartOptions[] = {
+    {OptionId::To, "the last draw counted", kStoredDraws, LatestDraw()},
+};
+constexpr OptionUse kTrendOptions[] = {
+    {OptionId::Number, "the number whose trend is drawn", kNumbers, At(1)},
+    {OptionId::From, "the draw the graph starts from", kStoredDraws, At(0)},
+};
+constexpr OptionUse kDatesOptions[] = {
+    {OptionId::From, "the first draw", {At(0), NextDraw()}, At(0), "I"},
+    {OptionId::To, "the last draw", {FromOption(), NextDraw()}, NextDraw(), "J"},
+};
+constexpr OptionUse kImportOptions[] = {
+    {OptionId::New,
+     "start a new saved history from the file alone (at least 208 draws); the history before it "
+     "is kept aside in a file of its own, whose name is printed"},
+    {OptionId::DateOrder,
+     "how dates with slashes read (01/03/1997 is March 1 or January 3); without it such a date "
+     "is an error where both readings are days"},
+};
+// Each screen takes those of these its registry row names, each in the screen's own range
+// (screen_options.cpp); the ranges here are not used.
+constexpr OptionUse kRenderOptions[] = {
+    {OptionId::Number, "the tested number", kNumbers},
+    {OptionId::Period, "the selected period", {}, std::nullopt, "P"},
+    {OptionId::Index, "the selected draw", {}, std::nullopt, "I"},
+    {OptionId::Window,
+     "the whole window, menu bar and push buttons included, instead of the client area alone"},
+};
+constexpr OptionUse kCheckOptions[] = {
+    {OptionId::From, "the first draw checked", kStoredDraws, At(0)},
+    {OptionId::To, "the last draw checked", {FromOption(), LatestDraw()}, LatestDraw()},
+    {OptionId::Summary,
+     "instead rows shared,seen,expected for 3 to 6 shared numbers: how many draws shared that "
+     "many and how many chance gives (draws x C(6,k) C(43,6-k) / C(49,6))"},
+};
+constexpr OptionUse kRandomnessOptions[] = {
+    {OptionId::Period, "the latest 208, 104, 52, 26 or 12 draws, or 6 for every draw", kEveryPeriod,
+     At(kWholeHistoryPeriod)},
+};
+constexpr OptionUse kBacktestOptions[] = {
+    {OptionId::Hint, "the one hint to measure; every hint when it is not given"},
+    {OptionId::Period,
+     "the latest 208, 104, 52, 26 or 12 draws before each draw; only frequency and regression "
+     "use it",
+     kRecentPeriods, At(kFirstPeriod)},
+    {OptionId::From,
+     "the first draw predicted",
+     {At(kFirstTestedIndex), LatestDraw()},
+     At(kFirstTestedIndex)},
+};
+
+constexpr Requirement kImportRules[] = {
+    {Rule::Operand, ""},
+    {Rule::NoBuiltin, "the draws are added to a saved history"},
+    {Rule::NoOutput, "it writes to the saved history"},
+};
+constexpr Requirement kRecoverRules[] = {
+    {Rule::Operand, ""},
+    {Rule::Output, "OUT.csv"},
+    {Rule::OwnFile, "reads the FILE it is given"},
+};
+constexpr Requirement kRenderRules[] = {{Rule::Operand, ""}, {Rule::Output, "FILE.png"}};
+constexpr Requirement kCheckRules[] = {{Rule::Operand, ""}};
+
+constexpr Operand kFileOperand(std::string ReportOptions::*file, bool afterOptions = false) {
+  return {OperandKind::File, "FILE", file, afterOptions};
+}
+
+constexpr std::array<SubcommandSpec, 16> kSubcommands{{
+    {.id = Subcommand::Frequency,
+     .name = "frequency",
+     .options = kFrequencyOptions,
+     .text = "How often each number was drawn in a recent period, as the Frequency Analyzer counts "
+             "it.\n"
+             "Rows number,count,expected,z for 1 to 49: the count, the count chance alone gives\n"
+             "(draws x 6/49) and how many standard deviations of the binomial count it stands from "
+             "it.\n"},
+    {.id = Subcommand::Regression,
+     .name = "regression",
+     .options = kRegressionOptions,
+     .text =
+         "The least-squares trend of one number's drawing frequency, as the Regression Analyzer\n"
+         "fits it. Rows period,factor,correlation,determination,frequency for periods 1 to 5: the\n"
+         "slope per draw times 1000, r, r squared times 100 and the frequency in percent, with 6\n"
+         "decimal places; a field is empty where the screen shows dashes.\n"},
+    {.id = Subcommand::Conjunction,
+     .name = "conjunction",
+     .options = kConjunctionOptions,
+     .text =
+         "How often each other number was drawn together with one number, as the Conjunction\n"
+         "Analyzer counts it. Rows number,count for the 48 other numbers, then drawn,COUNT: the\n"
+         "draws of the period that hold the number.\n"},
+    {.id = Subcommand::Overdue,
+     .name = "overdue",
+     .text =
+         "The 'OVERDUE' Chart's rating of every number. Rows number,score,rating: the score after\n"
+         "the shift that puts the hottest number at 0 (6 decimal places) and the rating its bar\n"
+         "shows, 0 to just under 10 (2 decimal places).\n"},
+    {.id = Subcommand::Skipping,
+     .name = "skipping",
+     .options = kSkippingOptions,
+     .text =
+         "The Skipping Habit Table of one number. Rows gap,count for gaps 0 to 98 and 99+ (every\n"
+         "gap of 99 draws or more).\n"},
+    {.id = Subcommand::Chart,
+     .name = "chart",
+     .options = kChartOptions,
+     .text = "The Frequency Chart: how often each number was drawn from the first draw up to and\n"
+             "including draw INDEX (0 = the first draw). Rows number,count,expected,z as for\n"
+             "frequency.\n"},
+    {.id = Subcommand::Trend,
+     .name = "trend",
+     .options = kTrendOptions,
+     .text = "The Trend Graph of one number from draw INDEX (0 = the first draw) over at most 600\n"
+             "draws. Rows x,y: every point of the line in the graph's pixels, from its start at\n"
+             "(7, 220).\n"},
+    {.id = Subcommand::Dates,
+     .name = "dates",
+     .options = kDatesOptions,
+     .text =
+         "The date of every draw from index I to J, as the date screens write it; the next draw,\n"
+         "which has a date but no numbers yet, is the last. Rows index,date.\n"},
+    {.id = Subcommand::Export,
+     .name = "export",
+     .text =
+         "Every draw of the history. Rows index,date,n1,n2,n3,n4,n5,n6, the numbers in the order\n"
+         "they are stored; import reads this format.\n"},
+    {.id = Subcommand::Changes,
+     .name = "changes",
+     .text =
+         "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
+         "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
+         "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
+    {.id = Subcommand::Import,
+     .name = "import",
+     .operand = kFileOperand(&ReportOptions::importFile, true),
+     .rules = kImportRules,
+     .options = kImportOptions,
+     .text =
+         "Reads the draws of FILE, a file of draws as lotteries publish them or as export writes\n"
+         "them: a row a draw with its date and six numbers, separated by commas, semicolons or\n"
+         "tabs. A first line naming the columns (Date, N1..N6, Ball 1.., Z1..) tells which they\n"
+         "are; without it the first date of a row and the six whole numbers after it are taken.\n"
+         "Other columns are left out. Dates read as 1997-03-01, 01.03.1997 or March 1, 1997, with\n"
+         "or without a weekday; rows oldest first or newest first.\n"
+         "Without --new, the draws after the latest stored one are added, each with its date, and\n"
+         "a row dated on a stored draw's day must hold that draw's numbers (in any order).\n"
+         "Any fault stops the import with its line number, and nothing is written.\n"},
+    {.id = Subcommand::Render,
+     .name = "render",
+     .operand = {OperandKind::Screen, "SCREEN"},
+     .rules = kRenderRules,
+     .options = kRenderOptions,
+     .optionsByScreen = true,
+     .text =
+         "Draws one screen as the program shows it and writes its client area as a PNG image.\n"},
+    {.id = Subcommand::Check,
+     .name = "check",
+     .operand = {OperandKind::TicketNumbers, "N1 N2 N3 N4 N5 N6"},
+     .rules = kCheckRules,
+     .options = kCheckOptions,
+     .text =
+         "Checks a ticket of six different numbers 1 to 49 against the draws from index --from to\n"
+         "--to. Rows index,date,shared,shared_numbers: every draw that shares three or more\n"
+         "numbers with the ticket, the shared numbers separated by spaces.\n"},
+    {.id = Subcommand::Randomness,
+     .name = "randomness",
+     .options = kRandomnessOptions,
+     .text =
+         "Tests whether the draws behave like fair draws. Rows test,statistic,df,p_value,reading:\n"
+         "counts (the 49 numbers' counts against equal chances), pairs (the 1176 pairs drawn\n"
+         "together against their expected count), gaps (the draws skipped between two drawings of\n"
+         "a number, pooled, against the geometric law with p = 6/49, bins merged until each\n"
+         "expects 5) and successive (the numbers each draw shares with the one before against the\n"
+         "hypergeometric law). Each statistic is chi-square with df degrees of freedom; the "
+         "reading\n"
+         "is \"evidence against fair draws\" when p_value is below 0.05, else \"no evidence "
+         "against\n"
+         "fair draws\". Fields are empty when the draws are too few for a test.\n"},
+    {.id = Subcommand::Backtest,
+     .name = "backtest",
+     .options = kBacktestOptions,
+     .fewestDraws = kFirstTestedIndex + 1,
+     .text =
+         "Measures whether a screen's hint beats chance. Before each draw t from --from on (the\n"
+         "209th draw is the earliest), the six numbers the hint ranks highest from the draws\n"
+         "before t only; ties in a ranking go to the lower number. NAME: frequency (most drawn in\n"
+         "the period), overdue (highest 'OVERDUE' rating), regression (highest Reg.Factor in the\n"
+         "period), skipping (longest open gap since last drawn) or random (a random set from a\n"
+         "fixed seed). Rows hint,period,draws,mean,low95,high95,shared3,shared4,shared5,shared6,\n"
+         "chance_mean,reading: the mean number of shared numbers a draw with its 95 % interval,\n"
+         "how many draws shared 3 to 6, chance's mean 36/49 and whether the interval lies above\n"
+         "chance, below it, or holds it (\"no better than chance\").\n"},
+    {.id = Subcommand::Recover,
+     .name = "recover",
+     .operand = kFileOperand(&ReportOptions::recoverFile),
+     .rules = kRecoverRules,
+     .text =
+         "Reads the draws of a saved history FILE that the program cannot use (damaged, or "
+         "written\n"
+         "by another version) without changing it, and writes every draw it can read, from the\n"
+         "first up to the first missing or bad row, in the format of export to OUT.csv. It says\n"
+         "how many draws it wrote and which rows it left out and why; import --new OUT.csv then\n"
+         "starts a saved history from them.\n"},
+}};
+
+}  // namespace
+
+std::span<const OptionSpec> ReportOptionSpecs() { return kOptions; }
+std::span<const SubcommandSpec> ReportSubcommands() { return kSubcommands; }
+
+const OptionSpec& SpecOf(OptionId option) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.id == option) return spec;
+  }
+  return kOptions.front();  // not reached: every option has its row
+}
+
+const OptionSpec* OptionNamed(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name || (!spec.alias.empty() && spec.alias == name)) return &spec;
+  }
+  return nullptr;
+}
+
+const SubcommandSpec& SpecOf(Subcommand subcommand) {
+  for (const SubcommandSpec& spec : kSubcommands) {
+    if (spec.id == subcommand) return spec;
+  }
+  return kSubcommands.front();  // not reached: every subcommand has its row
+}
+
+const SubcommandSpec* SubcommandNamed(std::string_view name) {
+  for (const SubcommandSpec& spec : kSubcommands) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::span<const ExitCodeSpec> ReportExitCodes() {
+  static constexpr ExitCodeSpec kExitCodes[] = {
+      {kExitSuccess, "done"},
+      {kExitDataError,
+       "a data error (a history or file that cannot be read or used, a bad import, output that "
+       "cannot be written, too few draws for a backtest)"},
+      {kExitUsageError,
+       "a usage error (an unknown subcommand, option or screen, a missing or unexpected "
+       "argument, a value out of its range)"},
+  };
+  return kExitCodes;
+}
+
+}  // namespace lotto
