@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Inspects a built .deb without installing it: the runtime libraries it declares, its version
 # against the change log, and that every file sits where Debian and the desktop look for it (the
-# programs, stripped; the menu entry and the icon it names, at every size, of that size; the
-# manual pages, the completion, the AppStream metainfo, the copyright and change log).
+# programs, stripped; the menu entry and the icon it names, at every size, of that size, and
+# scalable; the manual pages, the completion, the AppStream metainfo, the copyright and change
+# log); that no file in it names an invented address; and what lintian says of it, every tag a
+# fault but those about the maintainer's address, which is the builder's choice.
 # Usage: scripts/check-package.sh [PACKAGE.deb]   (default: the one cpack made in build-werror)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +33,9 @@ grep -Fxq libqt6network6 <<<"$depended" && fault "Depends names libqt6network6: 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb --extract "$deb" "$unpacked"
+dpkg-deb --control "$deb" "$unpacked/DEBIAN"
+scripts/find-placeholders.sh "$unpacked" | sed "s|^$unpacked/||" >&2 ||
+  fault "the package names an address that stands for no real place (above)"
 listing=$(dpkg-deb --contents "$deb")
 
 # Everything under /usr, nothing in the local administrator's /usr/local, all of it root's.
@@ -66,17 +71,32 @@ done
   fault "the shell completion of lotto-report is missing"
 ls "$unpacked"/usr/share/metainfo/*.metainfo.xml >/dev/null 2>&1 || fault "no AppStream metainfo"
 
-# The menu entry: valid, starting a program the package holds, naming an icon it holds.
-desktop="$unpacked/usr/share/applications/lotto-analyzer.desktop"
+# The menu entry: named after the AppStream id, valid, starting a program the package holds with
+# the file it is given, naming an icon it holds.
+app_id=org.lottoanalyzer.analyzer
+desktop="$unpacked/usr/share/applications/$app_id.desktop"
 if [[ ! -s "$desktop" ]]; then
-  fault "/usr/share/applications/lotto-analyzer.desktop is missing"
+  fault "/usr/share/applications/$app_id.desktop is missing"
 else
   desktop-file-validate "$desktop" || fault "the installed menu entry does not validate"
-  exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+  exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+  exec_program=${exec_line%% *}
   [[ -x "$unpacked/usr/bin/$exec_program" ]] ||
     fault "the menu entry starts \"$exec_program\", which is not in /usr/bin"
+  [[ "$exec_line" == "$exec_program %f" ]] || fault "the menu entry's Exec is \"$exec_line\""
+  grep -qx 'MimeType=text/csv;' "$desktop" || fault "the menu entry does not open text/csv files"
+  launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' \
+    "$unpacked/usr/share/metainfo/$app_id.metainfo.xml" 2>/dev/null)
+  [[ "$launchable" == "$app_id.desktop" ]] ||
+    fault "the AppStream metainfo launches \"$launchable\", not $app_id.desktop"
   icon=$(sed -n 's/^Icon=//p' "$desktop")
-  for size in 16 24 32 48 64 128 256; do
+  svg="$unpacked/usr/share/icons/hicolor/scalable/apps/$icon.svg"
+  if [[ ! -s "$svg" ]]; then
+    fault "the icon \"$icon\" is missing as a scalable picture"
+  elif ! file "$svg" | grep -q "SVG Scalable Vector Graphics image"; then
+    fault "the scalable icon is $(file -b "$svg")"
+  fi
+  for size in 16 22 24 32 48 64 128 256 512; do
     png="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
     if [[ ! -s "$png" ]]; then
       fault "the icon \"$icon\" is missing at ${size}x${size}"
@@ -84,6 +104,21 @@ else
       fault "the ${size}x${size} icon is $(file -b "$png")"
     fi
   done
+fi
+
+# Lintian with every tag shown: each is a fault, except those about the maintainer's address
+# (the builder's own, which may be one of a machine without a domain), which are shown only.
+address_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog,root-in-contact
+address_tags+=,mail-address-loops-or-bounces
+lintian_flags=(--pedantic --display-info --display-experimental --tag-display-limit 0 --allow-root)
+if ! command -v lintian >/dev/null; then
+  fault "lintian is not installed (scripts/install-dependencies.sh --package)"
+else
+  address_notes=$(lintian "${lintian_flags[@]}" --tags "$address_tags" "$deb") || true
+  [[ -z "$address_notes" ]] || echo "check-package: about the maintainer's address: $address_notes" >&2
+  tags=$(lintian "${lintian_flags[@]}" --suppress-tags "$address_tags" "$deb") ||
+    fault "lintian failed on the package"
+  [[ -z "$tags" ]] || fault "lintian: $tags"
 fi
 
 if ((faults)); then

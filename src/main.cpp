@@ -2,6 +2,8 @@
 // application object over the Qt frame, the event loop.
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
@@ -20,15 +22,19 @@
 #include "platform/qt/qt_host.h"
 #include "platform/qt/question.h"
 #include "platform/qt/single_instance.h"
+#include "platform/qt/window_activation.h"
 #include "resources/pictures.h"
 #include "screens/screen_factory.h"
 
 namespace {
 
-// Another copy runs on the same saved draws: it came forward, or the user is told why not.
-int AnotherCopyRuns(lotto::SingleInstance::Outcome outcome, const QString& folder) {
-  if (outcome == lotto::SingleInstance::Outcome::OtherRaised) {
-    std::cerr << lotto::kBroughtForwardLine << '\n';
+// Another copy runs on the same saved draws: it was handed the file and came forward (or was
+// told), or the user is told why not.
+int AnotherCopyRuns(lotto::SingleInstance::Outcome outcome, const QString& file,
+                    const QString& folder) {
+  if (outcome == lotto::SingleInstance::Outcome::OtherRaised ||
+      outcome == lotto::SingleInstance::Outcome::OtherTold) {
+    std::cerr << lotto::OtherCopyLine(outcome, file).toStdString() << '\n';
     return 0;
   }
   const QString text =
@@ -38,7 +44,32 @@ int AnotherCopyRuns(lotto::SingleInstance::Outcome outcome, const QString& folde
           .arg(folder);
   std::cerr << "lotto-analyzer: " << text.toStdString() << '\n';
   QMessageBox::warning(nullptr, QStringLiteral("Already Running"), text);
-  return 1;
+  return lotto::kProgramOtherCopyUnreachable;
+}
+
+// The file as both copies name it: the later copy's working folder is not the running one's.
+QString AbsoluteFile(const std::string& file) {
+  return file.empty() ? QString() : QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath();
+}
+
+std::filesystem::path PathOf(const QString& file) {
+  return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+// What the start has to say once the main window is on the screen, in turn: a saved file that
+// could not be used (for proven damage the user chooses whether to start a new saved history),
+// then the file of draws the program was given.
+void ShowStartupNews(lotto::StartupHistory& startup, lotto::TAnalyzerApp& app, lotto::QtHost& host,
+                     lotto::DesktopShell& desktop, const QString& file) {
+  if (startup.message && !startup.askAboutDamage) {
+    host.ShowMessage(app.MainWindow(), lotto::kStartupMessageCaption, *startup.message);
+  } else if (startup.message &&
+             lotto::AskQuestion(host.FrameWidget(), lotto::kDamageQuestionCaption, *startup.message,
+                                lotto::kStartNewHistoryButton, lotto::kKeepWithoutSavingButton)) {
+    host.ShowMessage(app.MainWindow(), lotto::kDamageQuestionCaption,
+                     lotto::StartNewAfterDamage(startup));
+  }
+  if (!file.isEmpty()) lotto::OpenGivenDrawsFile(desktop, PathOf(file));
 }
 
 // Ends the program once the watched widget has been painted for the first time. Only for
@@ -60,6 +91,8 @@ class QuitAfterFirstPaint : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The desktop's token for bringing a window forward, handed to a running copy.
+  const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
   const lotto::ProgramCommandLine commandLine = lotto::ParseProgramCommandLine(
       std::vector<std::string>(argv + 1, argv + argc), LOTTO_VERSION);
   switch (commandLine.action) {
@@ -77,12 +110,15 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("lotto-analyzer"));
   // The menu entry's name, by which desktops match the window to its entry and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("lotto-analyzer"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lottoanalyzer.analyzer"));
 
   const QString dataFolder = lotto::ProgramDataFolder();
+  const QString file = AbsoluteFile(commandLine.file);
   lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);
-  const lotto::SingleInstance::Outcome outcome = instance.Start();
-  if (outcome != lotto::SingleInstance::Outcome::First) return AnotherCopyRuns(outcome, dataFolder);
+  const lotto::SingleInstance::Outcome outcome = instance.Start({file, activationToken});
+  if (outcome != lotto::SingleInstance::Outcome::First) {
+    return AnotherCopyRuns(outcome, file, dataFolder);
+  }
 
   lotto::StartupHistory startup =
       lotto::LoadOrBuiltin(lotto::HistoryFileIn(lotto::ProgramDataPath()));
@@ -99,20 +135,15 @@ int main(int argc, char** argv) {
     host.ClientWidget()->installEventFilter(&quitAfterFirstPaint);
   }
   app.Start();
-  instance.Listen([&host] { host.BringToFront(); });
-  // A saved file that could not be used is reported once the main window is on the screen;
-  // for proven damage the user chooses whether to start a new saved history.
-  if (startup.message) {
-    QTimer::singleShot(0, &application, [&] {
-      if (!startup.askAboutDamage) {
-        host.ShowMessage(app.MainWindow(), lotto::kStartupMessageCaption, *startup.message);
-      } else if (lotto::AskQuestion(host.FrameWidget(), lotto::kDamageQuestionCaption,
-                                    *startup.message, lotto::kStartNewHistoryButton,
-                                    lotto::kKeepWithoutSavingButton)) {
-        host.ShowMessage(app.MainWindow(), lotto::kDamageQuestionCaption,
-                         lotto::StartNewAfterDamage(startup));
-      }
-    });
-  }
+  instance.Listen([&](const lotto::SingleInstance::Request& request) {
+    const auto answer = lotto::BringWindowForward(*host.FrameWidget(), request.activationToken);
+    if (!request.file.isEmpty()) {
+      QTimer::singleShot(0, &application, [&desktop, handed = request.file] {
+        lotto::OpenGivenDrawsFile(desktop, PathOf(handed));
+      });
+    }
+    return answer;
+  });
+  QTimer::singleShot(0, &application, [&] { ShowStartupNews(startup, app, host, desktop, file); });
   return QApplication::exec();
 }

@@ -174,9 +174,8 @@ void Replace(DesktopShell& shell, DrawHistory next, const std::string& what) {
                                           NewHistoryMessage(started.Value(), store->File()));
 }
 
-void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
-  const std::filesystem::path file = choosers.drawFileToOpen(shell.DialogParent());
-  if (file.empty()) return;
+// The file's draws, after the question, replace the program's.
+void OpenDrawFile(DesktopShell& shell, const std::filesystem::path& file) {
   std::optional<DrawFile> draws = ReadWithOrder(shell, file);
   if (!draws) return;
   TAnalyzerApp& app = shell.App();
@@ -189,6 +188,12 @@ void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
   }
   const std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
   Replace(shell, std::move(next), what);
+}
+
+void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
+  const std::filesystem::path file = choosers.drawFileToOpen(shell.DialogParent());
+  if (file.empty()) return;
+  OpenDrawFile(shell, file);
 }
 
 void UseBuiltinDraws(DesktopShell& shell) {
@@ -248,6 +253,24 @@ std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* 
     text += "\n\nThere is no saved file of the current draws to keep aside.";
   }
   return text;
+}
+
+void OpenGivenDrawsFile(DesktopShell& shell, const std::filesystem::path& file) {
+  // Another question or a screen holds the history now: opening under it would change draws
+  // that they show or are about to replace.
+  const char* busy = nullptr;
+  if (QApplication::activeModalWidget() != nullptr) {
+    busy = "the program is waiting for an answer in another window. Answer it";
+  } else if (&shell.App().TopWindow() != &shell.App().MainWindow()) {
+    busy = "a screen is open. Go back to the main window";
+  }
+  if (busy != nullptr) {
+    shell.Warn(kDrawsNotOpenedCaption,
+               "The draws in\n" + file.string() + "\nwere not opened: " + busy +
+                   ", then open the file with \"Open Draws from File...\" in the File menu.");
+    return;
+  }
+  OpenDrawFile(shell, file);
 }
 
 FileChoosers SystemFileChoosers() {

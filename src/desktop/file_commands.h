@@ -30,6 +30,11 @@ FileChoosers SystemFileChoosers();
 
 void AddFileCommands(DesktopShell& shell, const FileChoosers& choosers = SystemFileChoosers());
 
+// Opens a file of draws the program was given (on its command line, or by a later copy) as
+// "Open Draws from File..." opens the file chosen: read, asked about, then replacing the draws.
+// While a screen or another question is open nothing is read, and the user is told why.
+void OpenGivenDrawsFile(DesktopShell& shell, const std::filesystem::path& file);
+
 // What the confirmation says before a history is replaced: how many draws from which date to
 // which, what they replace, and what becomes of the saved file. `source` names the file the
 // draws come from, or is empty for the built-in draws.

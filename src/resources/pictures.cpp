@@ -199,11 +199,52 @@ Image DrawBitmap1() {
   return image;
 }
 
-// The icon: one red ball with "VH" on its face, on the light grey of the window background.
-Image DrawIconVH() {
+// The icon: one red ball with "VH" on its face, on the light grey of the window background; as
+// the ball of the main window's picture, with the label's glyph cells as squares.
+IconDrawing DrawingOfIconVH() {
   constexpr double kCentre = kIconSize / 2.0;
-  Image image = Blank(kIconSize, kIconSize, vga::kSilver);
-  DrawBall(image, kCentre, kCentre, kCentre - 0.5, "VH", vga::kRed, vga::kNavy);
+  constexpr double kRadius = kCentre - 0.5;
+  constexpr int kScale = 2;
+  IconDrawing drawing{vga::kSilver, {}};
+  using Kind = IconShape::Kind;
+  drawing.shapes.push_back({Kind::Circle, kCentre, kCentre, kRadius, vga::kBlack});
+  drawing.shapes.push_back({Kind::Circle, kCentre, kCentre, kRadius - 1, vga::kRed});
+  drawing.shapes.push_back({Kind::Circle, kCentre, kCentre, kRadius - 4, vga::kWhite});
+  const std::string_view label = "VH";
+  int x = static_cast<int>(std::lround(kCentre - TextWidth(label, kScale) / 2.0));
+  const int y = static_cast<int>(std::lround(kCentre - 5 * kScale / 2.0));
+  for (char ch : label) {
+    const auto glyph =
+        std::find_if(kFont.begin(), kFont.end(), [ch](const Glyph& g) { return g.ch == ch; });
+    for (int row = 0; row < 5; ++row) {
+      for (int column = 0; column < kGlyphWidth; ++column) {
+        if (glyph->rows[row] & (1 << (kGlyphWidth - 1 - column))) {
+          drawing.shapes.push_back({Kind::Square, static_cast<double>(x + column * kScale),
+                                    static_cast<double>(y + row * kScale), kScale, vga::kNavy});
+        }
+      }
+    }
+    x += kGlyphAdvance * kScale;
+  }
+  return drawing;
+}
+
+Image DrawIconVH() {
+  const IconDrawing drawing = DrawingOfIconVH();
+  Image image = Blank(kIconSize, kIconSize, drawing.background);
+  for (const IconShape& shape : drawing.shapes) {
+    switch (shape.kind) {
+      case IconShape::Kind::Circle:
+        FillCircle(image, shape.x, shape.y, shape.size, shape.colour);
+        break;
+      case IconShape::Kind::Square: {
+        const int side = static_cast<int>(shape.size);
+        FillRect(image, static_cast<int>(shape.x), static_cast<int>(shape.y), side, side,
+                 shape.colour);
+        break;
+      }
+    }
+  }
   return image;
 }
 
@@ -218,5 +259,7 @@ const Image& IconVH() {
   static const Image image = DrawIconVH();
   return image;
 }
+
+IconDrawing IconVHDrawing() { return DrawingOfIconVH(); }
 
 }  // namespace lotto

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -350,6 +351,73 @@ TEST(FileMenu, UseTheBuiltinDrawsKeepsTheSavedFileAside) {
   ASSERT_EQ(already.seen.size(), 1u);
   EXPECT_EQ(already.seen[0].text, "The program already works on the built-in draws.");
   EXPECT_TRUE(fresh.SavedFiles().empty());
+}
+
+// A file the program is given (on its command line, or by a later copy) goes the menu's way:
+// the same question, then the replace or nothing.
+TEST(FileMenu, AGivenFileIsAskedAboutAsTheMenuAsks) {
+  struct Row {
+    const char* answer;
+    int drawsAfter;
+  };
+  const Row rows[] = {{kReplaceButton, 260}, {kCancelButton, 1017}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.answer);
+    Program program(BuiltinHistory());
+    const fs::path file = program.Path("lotto 6-49.csv");
+    WriteFile(file, PublishedDraws(260));
+    program.toOpen = file;
+    std::vector<BoxAnswers::Seen> fromMenu;
+    {
+      BoxAnswers answers({kCancelButton});
+      ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+      fromMenu = answers.seen;
+    }
+    BoxAnswers answers({row.answer, kOk});
+    OpenGivenDrawsFile(program.shell, file);
+    ASSERT_GE(answers.seen.size(), 1u);
+    ASSERT_EQ(fromMenu.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, fromMenu[0].caption);
+    EXPECT_EQ(answers.seen[0].text, fromMenu[0].text);
+    EXPECT_EQ(answers.seen.size(), row.drawsAfter == 260 ? 2u : 1u);
+    EXPECT_EQ(program.qt.App().State().history.TotalDraws(), row.drawsAfter);
+  }
+}
+
+// While a screen or another question is open, a given file is not read: the user is told why
+// and what to do, and the draws stay as they are.
+TEST(FileMenu, AGivenFileWaitsForNoScreenOrQuestion) {
+  struct Row {
+    const char* name;
+    bool screenOpen;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"a screen is open", true, "a screen is open. Go back to the main window, then open"},
+      {"another question is open", false, "waiting for an answer in another window"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program program(BuiltinHistory());
+    const fs::path file = program.Path("lotto.csv");
+    WriteFile(file, PublishedDraws(260));
+    QDialog question(program.qt.Host().FrameWidget());
+    if (row.screenOpen) {
+      ASSERT_TRUE(program.qt.Press(id_FrequencyAnalyses));
+    } else {
+      question.setModal(true);
+      question.show();
+    }
+    BoxAnswers answers({kOk});
+    OpenGivenDrawsFile(program.shell, file);
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Draws Not Opened");
+    EXPECT_NE(answers.seen[0].text.find(file.string() + "\nwere not opened: "), std::string::npos)
+        << answers.seen[0].text;
+    EXPECT_NE(answers.seen[0].text.find(row.says), std::string::npos) << answers.seen[0].text;
+    EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
+    EXPECT_TRUE(program.SavedFiles().empty());
+  }
 }
 
 TEST(FileMenu, GrayedWhileAScreenIsOpen) {

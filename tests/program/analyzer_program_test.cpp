@@ -2,7 +2,9 @@
 // statuses and what it prints, answered before any window opens.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -37,7 +39,7 @@ TEST(AnalyzerProgram, HelpVersionAndBadOptions) {
   };
   const std::string versionLine = std::string("lotto-analyzer ") + LOTTO_VERSION + "\n";
   const Case cases[] = {
-      {"--help", {"--help"}, 0, "Usage: lotto-analyzer [OPTION]...\n", nullptr},
+      {"--help", {"--help"}, 0, "Usage: lotto-analyzer [OPTION]... [FILE]\n", nullptr},
       {"-h after a Qt option", {"-style", "fusion", "-h"}, 0, "Usage: lotto-analyzer", nullptr},
       {"--version", {"--version"}, 0, versionLine.c_str(), nullptr},
       {"an unknown option",
@@ -45,11 +47,11 @@ TEST(AnalyzerProgram, HelpVersionAndBadOptions) {
        2,
        nullptr,
        "lotto-analyzer: unknown option '--frobnicate'; see 'lotto-analyzer --help'\n"},
-      {"an argument",
-       {"draws.csv"},
+      {"a second file",
+       {"draws.csv", "more.csv"},
        2,
        nullptr,
-       "lotto-analyzer: unexpected argument 'draws.csv'; see 'lotto-analyzer --help'\n"},
+       "lotto-analyzer: unexpected argument 'more.csv'; see 'lotto-analyzer --help'\n"},
       {"a Qt option without its value",
        {"-platform"},
        2,
@@ -80,6 +82,59 @@ TEST(AnalyzerCommandLine, QtsOwnOptionsRunTheProgram) {
   for (const auto& line : lines) {
     EXPECT_EQ(ParseProgramCommandLine(line, "1.0").action, ProgramCommandLine::Action::Run);
   }
+}
+
+// One word that is no option is the file of draws to open, wherever it stands among Qt's
+// options; after "--" a word that looks like an option is a file too.
+TEST(AnalyzerCommandLine, OneFileOfDrawsToOpen) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> line;
+    const char* file;  // nullptr: a usage error
+  };
+  const Case cases[] = {
+      {"no file", {}, ""},
+      {"a file", {"draws.csv"}, "draws.csv"},
+      {"a file as the desktop gives it",
+       {"/home/u/My Draws/lotto 6-49.csv"},
+       "/home/u/My Draws/lotto 6-49.csv"},
+      {"a file between Qt's options",
+       {"-platform", "offscreen", "draws.csv", "-reverse"},
+       "draws.csv"},
+      {"a file named like an option after --", {"--", "-draws.csv"}, "-draws.csv"},
+      {"a Qt option's value is no file", {"-style", "fusion"}, ""},
+      {"two files", {"a.csv", "b.csv"}, nullptr},
+      {"an empty word", {""}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramCommandLine parsed = ParseProgramCommandLine(c.line, "1.0");
+    if (c.file == nullptr) {
+      EXPECT_EQ(parsed.action, ProgramCommandLine::Action::UsageError);
+    } else {
+      EXPECT_EQ(parsed.action, ProgramCommandLine::Action::Run);
+      EXPECT_EQ(parsed.file, c.file);
+    }
+  }
+}
+
+// Every exit status the manual page gives is in --help too, with the same meaning's first word.
+TEST(AnalyzerCommandLine, HelpGivesTheManualPagesExitStatuses) {
+  QFile manFile(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../packaging/lotto-analyzer.1"));
+  ASSERT_TRUE(manFile.open(QIODevice::ReadOnly));
+  const QString man = QString::fromUtf8(manFile.readAll());
+  const QString section = man.mid(man.indexOf(".SH EXIT STATUS"));
+  const QString help = QString::fromStdString(ParseProgramCommandLine({"--help"}, "1.0").text);
+  const QRegularExpression entry(R"(\.TP\n\.B (\d+)\n(\w+))");
+  int statuses = 0;
+  for (auto match = entry.globalMatch(section.section(".SH", 1, 1)); match.hasNext();) {
+    const auto found = match.next();
+    SCOPED_TRACE(found.captured(1).toStdString());
+    ++statuses;
+    EXPECT_TRUE(help.contains("\n  " + found.captured(1) + "  " + found.captured(2) + " "))
+        << help.toStdString();
+  }
+  EXPECT_EQ(statuses, 3);
 }
 
 }  // namespace

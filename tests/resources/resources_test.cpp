@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -423,43 +424,53 @@ TEST(Pictures, HaveTheirSizesAndOnlyPaletteColours) {
   }
 }
 
-// The desktop's icon sizes: whole multiples of the 32 x 32 picture are its pixels as square
-// blocks on a transparent background; the others are at least the right size and transparent
-// where the picture's background is.
-TEST(Pictures, IconFilesAreThePictureScaledByWholeMultiples) {
-  if (test::BuildDir().empty()) GTEST_SKIP() << "no --lotto-build-dir given";
-  const QString program = QString::fromStdString(test::BuildDir()) + "/tools/render_icon";
-  if (!QFileInfo::exists(program)) GTEST_SKIP() << "render_icon is not built";
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+// The 32 pixel file is the window icon itself, its background transparent.
+void ExpectTheWindowIcon(const QImage& png) {
   const Image& icon = IconVH();
   const Colour background = icon.At(0, 0);
-  EXPECT_NE(icon.At(16, 16), background) << "the icon shows something at its centre";
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    SCOPED_TRACE(size);
-    const QString path = dir.filePath(QString("icon-%1.png").arg(size));
-    ASSERT_EQ(QProcess::execute(program, {path, QString::number(size)}), 0);
-    const QImage png(path);
-    ASSERT_EQ(png.size(), QSize(size, size));
-    EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
-    if (size % icon.width != 0) continue;
-    const int scale = size / icon.width;
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        const Colour& colour = icon.At(x / scale, y / scale);
-        const QRgb pixel = png.pixel(x, y);
-        if (colour == background) {
-          ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
-        } else {
-          ASSERT_EQ(pixel, qRgb(colour.red, colour.green, colour.blue)) << x << "," << y;
-        }
-      }
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const Colour& colour = icon.At(x, y);
+      const QRgb expected =
+          colour == background ? qRgba(0, 0, 0, 0) : qRgb(colour.red, colour.green, colour.blue);
+      ASSERT_EQ(png.pixel(x, y), expected) << x << "," << y;
     }
   }
-  // Without a size the icon is 64 pixels, as before.
-  const QString path = dir.filePath("icon.png");
-  ASSERT_EQ(QProcess::execute(program, {path}), 0);
-  EXPECT_EQ(QImage(path).size(), QSize(64, 64));
+}
+
+// The ball's outline at any other size: on each row, the first pixel at least half covered lies
+// within a pixel of its circle (the 32 pixel picture enlarged is off by up to one of its blocks).
+void ExpectTheOutlineFollowsTheCircle(const QImage& png) {
+  const int size = png.width();
+  const double centre = size / 2.0;
+  const double radius = (kIconSize / 2.0 - 0.5) * size / kIconSize;
+  for (int y = 0; y < size; ++y) {
+    const double dy = y + 0.5 - centre;
+    if (std::abs(dy) > radius - 1) continue;
+    int x = 0;
+    while (x < size && qAlpha(png.pixel(x, y)) < 128) ++x;
+    ASSERT_NEAR(x, centre - std::sqrt(radius * radius - dy * dy), 1.0) << "row " << y;
+  }
+}
+
+// The desktop's icon files as the package installs them: at 32 pixels the window icon, at every
+// other size the same picture drawn for that size, its corners transparent.
+TEST(Pictures, IconFilesAreThePictureDrawnForEachSize) {
+  const QString icons = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../packaging/icons/hicolor/");
+  EXPECT_NE(IconVH().At(16, 16), IconVH().At(0, 0)) << "the icon shows something at its centre";
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    SCOPED_TRACE(size);
+    const QImage png(icons + QString("%1x%1/apps/lotto-analyzer.png").arg(size));
+    ASSERT_EQ(png.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(png.pixel(size - 1, size - 1)), 0);
+    if (size == kIconSize) {
+      ExpectTheWindowIcon(png);
+    } else {
+      ExpectTheOutlineFollowsTheCircle(png);
+    }
+  }
+  EXPECT_GT(QFileInfo(icons + "scalable/apps/lotto-analyzer.svg").size(), 0);
 }
 
 TEST(Pictures, RenderIconRefusesAMissingPath) {

@@ -23,19 +23,24 @@ constexpr std::array<std::string_view, 5> kQtFlags{"reverse", "widgetcount", "no
                                                    "sync"};
 
 constexpr const char* kHelp =
-    "Usage: lotto-analyzer [OPTION]...\n"
+    "Usage: lotto-analyzer [OPTION]... [FILE]\n"
     "Shows the draw history of the 6-of-49 lottery on the analyser's screens: frequencies,\n"
     "trends, pairs, overdue numbers, patterns, skipping habits, random picks, and the entry of\n"
-    "new draws.\n"
+    "new draws. With FILE, a file of draws as lotteries publish them, it reads the file and asks\n"
+    "whether its draws are to replace the current ones, as \"Open Draws from File...\" does.\n"
     "\n"
     "  -h, --help     show this text and exit\n"
     "      --version  show the version and exit\n"
     "Qt's own options (for example -platform NAME, -style NAME, -reverse) are taken too.\n"
     "\n"
-    "One copy runs at a time: starting it again brings the running copy's window to the front.\n"
-    "The draws you save are kept in $XDG_DATA_HOME/lotto-analyzer (by default\n"
+    "One copy runs at a time: starting it again brings the running copy's window to the front\n"
+    "and hands it FILE. The draws you save are kept in $XDG_DATA_HOME/lotto-analyzer (by default\n"
     "~/.local/share/lotto-analyzer); lotto-report prints their figures on the command line.\n"
-    "Exit status: 0, or 2 for a bad option.\n";
+    "\n"
+    "Exit status:\n"
+    "  0  the program ended, or the running copy was told of this start\n"
+    "  1  another copy holds the saved draws but did not answer\n"
+    "  2  a bad option or argument\n";
 
 // The option's name without its dashes and any "=value", or empty when arg is no option.
 std::string_view OptionName(std::string_view arg) {
@@ -50,7 +55,8 @@ bool Contains(const auto& names, std::string_view name) {
 
 ProgramCommandLine UsageError(const std::string& problem) {
   return {ProgramCommandLine::Action::UsageError,
-          std::string(kProgram) + ": " + problem + "; see 'lotto-analyzer --help'\n"};
+          std::string(kProgram) + ": " + problem + "; see 'lotto-analyzer --help'\n",
+          {}};
 }
 
 }  // namespace
@@ -59,15 +65,28 @@ ProgramCommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
                                            const std::string& version) {
   // --help and --version win wherever they stand, as they do in most programs.
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") return {ProgramCommandLine::Action::Help, kHelp};
+    if (arg == "--help" || arg == "-h") return {ProgramCommandLine::Action::Help, kHelp, {}};
     if (arg == "--version") {
-      return {ProgramCommandLine::Action::Version, std::string(kProgram) + " " + version + "\n"};
+      return {
+          ProgramCommandLine::Action::Version, std::string(kProgram) + " " + version + "\n", {}};
     }
   }
+  ProgramCommandLine line;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const std::string_view name = OptionName(arg);
-    if (name.empty()) return UsageError("unexpected argument '" + arg + "'");
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::string_view name = optionsEnded ? std::string_view() : OptionName(arg);
+    if (name.empty()) {
+      if (!line.file.empty() || arg.empty()) {
+        return UsageError("unexpected argument '" + arg + "'");
+      }
+      line.file = arg;
+      continue;
+    }
     if (Contains(kQtFlags, name)) continue;
     if (Contains(kQtOptionsWithValue, name)) {
       if (arg.find('=') != std::string::npos) continue;
@@ -77,7 +96,7 @@ ProgramCommandLine ParseProgramCommandLine(const std::vector<std::string>& args,
     }
     return UsageError("unknown option '" + arg + "'");
   }
-  return {};
+  return line;
 }
 
 }  // namespace lotto

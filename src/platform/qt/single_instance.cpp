@@ -22,9 +22,37 @@
 namespace lotto {
 namespace {
 
-constexpr char kRequest[] = "raise\n";
-constexpr char kReply[] = "raised\n";
-constexpr int kLongestLine = 64;  // past this, what a caller sends is no request of ours
+// The request is one line: "raise", then " file=" and " token=" with their values
+// percent-encoded, each only when there is one (an unknown field is passed over). The answer is
+// one line too.
+constexpr char kRequestWord[] = "raise";
+constexpr char kRaisedReply[] = "raised\n";
+constexpr char kToldReply[] = "told\n";
+// Past this, what a caller sends is no request of ours: room for the longest path encoded.
+constexpr int kLongestLine = 16384;
+
+QByteArray RequestLine(const SingleInstance::Request& request) {
+  QByteArray line = kRequestWord;
+  if (!request.file.isEmpty()) line += " file=" + request.file.toUtf8().toPercentEncoding();
+  if (!request.activationToken.isEmpty()) {
+    line += " token=" + request.activationToken.toUtf8().toPercentEncoding();
+  }
+  return line + '\n';
+}
+
+// The request in a line without its end, or nothing when the line is no request.
+std::optional<SingleInstance::Request> ParseRequest(const QByteArray& line) {
+  const QList<QByteArray> words = line.split(' ');
+  if (words.front() != kRequestWord) return std::nullopt;
+  SingleInstance::Request request;
+  for (const QByteArray& word : words.mid(1)) {
+    const QString value =
+        QString::fromUtf8(QByteArray::fromPercentEncoding(word.mid(word.indexOf('=') + 1)));
+    if (word.startsWith("file=")) request.file = value;
+    if (word.startsWith("token=")) request.activationToken = value;
+  }
+  return request;
+}
 
 // A socket closed when it goes out of scope.
 struct Descriptor {
@@ -64,6 +92,25 @@ bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR) return false;
   }
+}
+
+// Sends all of `bytes` on a non-blocking socket before the deadline.
+bool SendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t now = ::send(fd, bytes.constData() + sent,
+                               static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    if (now > 0) {
+      sent += now;
+    } else if (now < 0 && errno == EINTR) {
+      continue;
+    } else if (now < 0 && errno == EAGAIN) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A folder this process can make files in, made when missing.
@@ -109,7 +156,22 @@ QString SingleInstance::SocketPathInRuntime() const {
   return runtimeFolder_ + "/lotto-analyzer-" + key_ + ".socket";
 }
 
-SingleInstance::Outcome SingleInstance::Start(std::chrono::milliseconds patience) {
+QString OtherCopyLine(SingleInstance::Outcome outcome, const QString& file) {
+  const QString start = QStringLiteral("lotto-analyzer: already running; ");
+  const bool raised = outcome == SingleInstance::Outcome::OtherRaised;
+  if (file.isEmpty()) {
+    return raised ? QString::fromUtf8(kBroughtForwardLine)
+                  : start +
+                        "it was told of this start, but the desktop may not bring its "
+                        "window to the front";
+  }
+  return start + "it was handed " + file +
+         (raised ? " and its window was brought to the front"
+                 : ", but the desktop may not bring its window to the front");
+}
+
+SingleInstance::Outcome SingleInstance::Start(const Request& request,
+                                              std::chrono::milliseconds patience) {
   std::vector<QString> heldByOther;
   if (Usable(runtimeFolder_)) {
     if (runtimeLock_.TryAcquire(LockPathInRuntime()) == InstanceLock::Result::HeldByOther) {
@@ -127,12 +189,19 @@ SingleInstance::Outcome SingleInstance::Start(std::chrono::milliseconds patience
   if (heldByOther.empty()) return Outcome::First;
 
   // Another copy runs. It notes its address once it listens; one still starting is waited for.
+  const QByteArray line = RequestLine(request);
   const QDeadlineTimer deadline(patience);
   do {
     for (const QString& lock : heldByOther) {
       const QString address = QString::fromUtf8(InstanceLock::ReadNote(lock));
-      if (!address.isEmpty() && AskToRaise(address, std::chrono::milliseconds(1000))) {
-        return Outcome::OtherRaised;
+      if (address.isEmpty()) continue;
+      if (const auto answer = Ask(address, line, std::chrono::milliseconds(1000))) {
+        switch (*answer) {
+          case Answer::Raised:
+            return Outcome::OtherRaised;
+          case Answer::Told:
+            return Outcome::OtherTold;
+        }
       }
     }
     QThread::msleep(50);
@@ -140,45 +209,44 @@ SingleInstance::Outcome SingleInstance::Start(std::chrono::milliseconds patience
   return Outcome::OtherUnreachable;
 }
 
-bool SingleInstance::AskToRaise(const QString& address, std::chrono::milliseconds timeout) const {
+std::optional<SingleInstance::Answer> SingleInstance::Ask(const QString& address,
+                                                          const QByteArray& request,
+                                                          std::chrono::milliseconds timeout) const {
   sockaddr_un where{};
-  if (!SocketAddress(address, where)) return false;
+  if (!SocketAddress(address, where)) return std::nullopt;
   const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.fd < 0) return false;
+  if (socket.fd < 0) return std::nullopt;
   const QDeadlineTimer deadline(timeout);
   if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
-    if (errno != EINPROGRESS && errno != EAGAIN) return false;
-    if (!WaitFor(socket.fd, POLLOUT, deadline)) return false;
+    if (errno != EINPROGRESS && errno != EAGAIN) return std::nullopt;
+    if (!WaitFor(socket.fd, POLLOUT, deadline)) return std::nullopt;
     int error = 0;
     socklen_t length = sizeof error;
     if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-      return false;
+      return std::nullopt;
     }
   }
   // Only a copy of this user's is asked: a socket another user put at this address is not ours.
-  if (!SameUser(socket.fd)) return false;
-  const size_t requestLength = sizeof kRequest - 1;
-  if (::send(socket.fd, kRequest, requestLength, MSG_NOSIGNAL) !=
-      static_cast<ssize_t>(requestLength)) {
-    return false;
-  }
+  if (!SameUser(socket.fd) || !SendAll(socket.fd, request, deadline)) return std::nullopt;
   QByteArray reply;
   while (!reply.contains('\n') && reply.size() < kLongestLine) {
-    if (!WaitFor(socket.fd, POLLIN, deadline)) return false;
+    if (!WaitFor(socket.fd, POLLIN, deadline)) return std::nullopt;
     char buffer[64];
     const ssize_t got = ::recv(socket.fd, buffer, sizeof buffer, 0);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
-      return false;
+      return std::nullopt;
     }
     reply.append(buffer, got);
   }
-  return reply == kReply;
+  if (reply == kRaisedReply) return Answer::Raised;
+  if (reply == kToldReply) return Answer::Told;
+  return std::nullopt;
 }
 
-void SingleInstance::Listen(std::function<void()> raise) {
-  raise_ = std::move(raise);
+void SingleInstance::Listen(std::function<Answer(const Request&)> answer) {
+  answer_ = std::move(answer);
   // The runtime folder is the socket's place; beside the history when that folder is unusable.
   QStringList places;
   if (runtimeLock_.Held()) places << SocketPathInRuntime();
@@ -247,11 +315,22 @@ void SingleInstance::Read(int fd) {
     if (got <= 0) break;                     // the caller went away, or the socket failed
     caller.request.append(buffer, got);
     if (caller.request.contains('\n') || caller.request.size() >= kLongestLine) {
-      const int line = static_cast<int>(caller.request.indexOf('\n'));
-      if (line >= 0 && caller.request.left(line + 1) == kRequest) {
-        if (raise_) raise_();
-        const ssize_t sent = ::send(fd, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
-        (void)sent;  // a caller gone before the reply only does not hear it
+      const qsizetype end = caller.request.indexOf('\n');
+      const std::optional<Request> request =
+          end < 0 ? std::nullopt : ParseRequest(caller.request.left(end));
+      if (request) {
+        const Answer answer = answer_ ? answer_(*request) : Answer::Raised;
+        const char* reply = kRaisedReply;
+        switch (answer) {
+          case Answer::Raised:
+            break;
+          case Answer::Told:
+            reply = kToldReply;
+            break;
+        }
+        // A short reply fits the socket's buffer; a caller gone before it only does not hear it.
+        const ssize_t sent = ::send(fd, reply, std::strlen(reply), MSG_NOSIGNAL);
+        (void)sent;
       }
       break;
     }

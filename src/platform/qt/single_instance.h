@@ -2,11 +2,12 @@
 // One copy of the program for one saved history. The first copy holds a lock in the user's
 // runtime folder and one beside the saved history, and listens on a local socket (only for
 // processes of the same user); a later copy
-// finds a lock held, asks the running copy over its socket to bring its window to the front, and
-// ends. The lock beside the history keeps two copies off one history even when their runtime
-// folders differ or one cannot be written; the running copy notes its socket's address in the
-// lock files so that a later copy finds it from either. A killed copy leaves its locks to the
-// kernel, which drops them, and its socket file, which the next first copy removes.
+// finds a lock held, asks the running copy over its socket to bring its window to the front,
+// hands it the file of draws it was given and the desktop's activation token, and ends. The lock
+// beside the history keeps two copies off one history even when their runtime folders differ or one
+// cannot be written; the running copy notes its socket's address in the lock files so that a later
+// copy finds it from either. A killed copy leaves its locks to the kernel, which drops them, and
+// its socket file, which the next first copy removes.
 
 #include <QByteArray>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/instance_lock.h"
@@ -28,7 +30,21 @@ class SingleInstance : public QObject {
   enum class Outcome {
     First,             // no other copy runs on this history: this one goes on
     OtherRaised,       // another copy runs and has brought its window to the front
+    OtherTold,         // another copy runs and was told, but could not bring its window forward
     OtherUnreachable,  // another copy holds the lock but did not answer in time
+  };
+
+  // What a later copy hands the running one.
+  struct Request {
+    QString file;             // a file of draws to open, absolute; empty for none
+    QString activationToken;  // the desktop's token for bringing a window forward, or empty
+    friend bool operator==(const Request&, const Request&) = default;
+  };
+
+  // What the running copy could do about its window.
+  enum class Answer {
+    Raised,  // brought it to the front, or asked the desktop to with a token it accepts
+    Told,    // the desktop gives it no way to come forward of its own accord
   };
 
   // runtimeFolder: the user's runtime folder, empty when there is none; historyFolder: the
@@ -36,11 +52,15 @@ class SingleInstance : public QObject {
   SingleInstance(QString runtimeFolder, QString historyFolder);
   ~SingleInstance() override;
 
-  // Takes the locks, or asks the copy that holds them to come forward; a copy still starting
-  // is waited for up to `patience`.
-  Outcome Start(std::chrono::milliseconds patience = std::chrono::seconds(5));
-  // After Start gave First: answers later copies, calling `raise` for each.
-  void Listen(std::function<void()> raise);
+  // Takes the locks, or hands `request` to the copy that holds them; a copy still starting is
+  // waited for up to `patience`.
+  Outcome Start(const Request& request,
+                std::chrono::milliseconds patience = std::chrono::seconds(5));
+  Outcome Start(std::chrono::milliseconds patience = std::chrono::seconds(5)) {
+    return Start(Request{}, patience);
+  }
+  // After Start gave First: answers later copies, calling `answer` for each request.
+  void Listen(std::function<Answer(const Request&)> answer);
 
   // The user's runtime folder as the environment names it: XDG_RUNTIME_DIR as it stands (an
   // unusable one is not replaced by another), else Qt's runtime location.
@@ -50,7 +70,9 @@ class SingleInstance : public QObject {
   QString LockPathInRuntime() const;
   QString LockPathBesideHistory() const;
   QString SocketPathInRuntime() const;
-  bool AskToRaise(const QString& address, std::chrono::milliseconds timeout) const;
+  // The running copy's answer, or nothing when it did not answer in time.
+  std::optional<Answer> Ask(const QString& address, const QByteArray& request,
+                            std::chrono::milliseconds timeout) const;
   bool ListenAt(const QString& place);
   void Accept();
   void Read(int fd);
@@ -72,11 +94,15 @@ class SingleInstance : public QObject {
   QString socketPath_;  // the socket file this copy made, removed when it ends
   std::unique_ptr<QSocketNotifier> listenNotifier_;
   std::vector<std::unique_ptr<Caller>> callers_;
-  std::function<void()> raise_;
+  std::function<Answer(const Request&)> answer_;
 };
 
 // The line a later copy prints on standard error once the running copy came forward.
 inline constexpr const char* kBroughtForwardLine =
     "lotto-analyzer: already running; its window was brought to the front";
+// The line a later copy prints on standard error for what the running copy did: brought
+// forward (kBroughtForwardLine without a file), or told when the desktop gives it no way to come
+// forward; `file` is what it was handed, or empty.
+QString OtherCopyLine(SingleInstance::Outcome outcome, const QString& file);
 
 }  // namespace lotto
