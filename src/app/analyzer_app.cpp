@@ -38,6 +38,14 @@ void TAnalyzerApp::LeftButtonDown(int x, int y) {
   if (!windows_.empty()) TopWindow().OwnLeftButtonDown(x, y);
 }
 
+bool TAnalyzerApp::KeyPressed(const KeyPress& key) {
+  return !windows_.empty() && TopWindow().OwnKey(key);
+}
+
+void TAnalyzerApp::PictureFocusChanged(bool focused) {
+  if (!windows_.empty()) TopWindow().OwnPictureFocus(focused);
+}
+
 void TAnalyzerApp::CloseRequested() {
   if (!windows_.empty()) Command(ExitCommandOf(state_.selection.ScreenState));
 }

@@ -54,6 +54,9 @@ class TAnalyzerApp : public HostEvents {
   // every window but the main window.
   void CloseRequested() override;
   void EscapePressed() override;
+  // Keys and the keyboard focus of the picture go to the top window.
+  bool KeyPressed(const KeyPress& key) override;
+  void PictureFocusChanged(bool focused) override;
 
   // Opens the screen of the state over the owner, with the title and menu of its row in the
   // registry; false when that screen is not built.

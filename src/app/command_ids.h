@@ -25,6 +25,7 @@ enum CommandId : int {
   cm_Forward200 = 402,
   cm_Forward500 = 403,
   cm_Forward1000 = 404,
+  cm_GoToDate = 501,     // the date screens' "Go to Date..."
   cm_NumberFirst = 601,  // 601 to 649: Number to Test menu, number 1 to 49
   cm_NumberLast = 649,
   id_Period2Years = 717,

@@ -8,6 +8,7 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/help_texts.h"
 #include "app/screen_states.h"
 #include "data/draw.h"
 #include "resources/dialogs.h"
@@ -99,7 +100,9 @@ void ExitToDateScreen(TAnalyzerApp& app, TMainWindow& receiver) {
 }
 
 void RunDialogNamed(TAnalyzerApp& app, TMainWindow& receiver, const char* name) {
-  if (const DialogTemplate* dialog = FindDialog(name)) app.GetHost().RunDialog(receiver, *dialog);
+  if (const DialogTemplate* dialog = FindDialog(name)) {
+    app.GetHost().RunDialog(receiver, HelpForHistory(*dialog, app.State().history.DateOf(0)));
+  }
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ void TMainWindow::Paint(Canvas& canvas) {
   if (hasBitmap_) BlitBitmap(canvas, kBitmapX, kBitmapY, Bitmap1());
 }
 
+AccessibleFigures TMainWindow::Figures() const {
+  AccessibleFigures figures;
+  if (hasBitmap_) figures.name = "Picture of the Varnholt 'Lotto 6/49' Analyzer";
+  return figures;
+}
+
 AnalyzerState& TMainWindow::State() const { return app_.State(); }
 
 void TMainWindow::LoadMenuNamed(std::string_view name) {

@@ -28,6 +28,8 @@ class TMainWindow : public Window {
   static std::unique_ptr<TMainWindow> CreateMain(TAnalyzerApp& app);
 
   void Paint(Canvas& canvas) override;
+  // The main window's picture holds no figures; only its name is read.
+  AccessibleFigures Figures() const override;
 
   TAnalyzerApp& App() const { return app_; }
   AnalyzerState& State() const;

@@ -4,11 +4,13 @@
 // RecordingCanvas.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/dialog_template.h"
 #include "platform/geometry.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 
 namespace lotto {
@@ -24,6 +26,18 @@ class HostEvents {
   virtual void CloseRequested() = 0;
   // The user pressed Escape in the frame.
   virtual void EscapePressed() = 0;
+  // A key pressed while the picture has the keyboard; true when the top window used it.
+  virtual bool KeyPressed(const KeyPress& key) = 0;
+  // The picture took (true) or lost the keyboard.
+  virtual void PictureFocusChanged(bool focused) = 0;
+};
+
+// A day as a date field shows it: year, month 1 to 12, day 1 to 31.
+struct FieldDate {
+  int year = 1901;
+  int month = 1;
+  int day = 1;
+  friend constexpr bool operator==(const FieldDate&, const FieldDate&) = default;
 };
 
 // The user's answer to the question whether to keep changes before leaving them.
@@ -53,6 +67,10 @@ class Host {
   // and Cancel are offered.
   virtual SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
                                bool canSave) = 0;
+  // Asks for a day in a date field that starts at `initial`, modally; Return takes the day shown,
+  // nothing when the user cancels.
+  virtual std::optional<FieldDate> AskDate(Window& owner, std::string_view caption,
+                                           std::string_view prompt, FieldDate initial) = 0;
   // Ends the program's event loop.
   virtual void Quit() = 0;
 };

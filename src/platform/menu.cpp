@@ -25,7 +25,23 @@ bool ResourceNamesMatch(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool Menu::HasItem(int id) const { return template_ != nullptr && Holds(template_->popups, id); }
+bool Menu::HasItem(int id) const {
+  for (const MenuItem* popup : Popups()) {
+    if (Holds(popup->items, id)) return true;
+  }
+  return false;
+}
+
+std::vector<const MenuItem*> Menu::Popups() const {
+  std::vector<const MenuItem*> popups;
+  if (template_ == nullptr) return popups;
+  for (const MenuItem& popup : template_->popups) popups.push_back(&popup);
+  const auto last = popups.empty() ? popups.end() : popups.end() - 1;
+  std::vector<const MenuItem*> own;
+  for (const MenuItem& popup : ownPopups_) own.push_back(&popup);
+  popups.insert(last, own.begin(), own.end());
+  return popups;
+}
 
 const std::string& Menu::ItemText(const MenuItem& item) const {
   if (item.IsPopup()) return item.text;

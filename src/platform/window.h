@@ -1,15 +1,18 @@
 #pragma once
 // A window object: title, owner, push buttons, the menu it loaded, and its picture drawn by
-// Paint. Own handlers (commands and left clicks) are looked up before the shared command table;
-// they answer whether they handled the event. Every window object is 640 x 480 at (0, 0) and
-// shows its picture in the client area.
+// Paint. Own handlers (commands, left clicks and keys) are looked up before the shared command
+// table; they answer whether they handled the event. Every window object is 640 x 480 at (0, 0)
+// and shows its picture in the client area; Figures names what the picture shows, for a screen
+// reader.
 
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/accessible_figures.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
+#include "platform/keys.h"
 #include "platform/menu.h"
 
 namespace lotto {
@@ -47,7 +50,7 @@ class Window {
   }
   const std::vector<PushButton>& Buttons() const { return buttons_; }
 
-  void LoadMenu(const MenuTemplate* menuTemplate) { menu_ = Menu(menuTemplate); }
+  void LoadMenu(const MenuTemplate* menuTemplate) { menu_.Load(menuTemplate); }
   Menu& GetMenu() { return menu_; }
   const Menu& GetMenu() const { return menu_; }
 
@@ -65,6 +68,15 @@ class Window {
     (void)y;
     return false;
   }
+  // A key pressed while the picture has the keyboard; true when it did something.
+  virtual bool OwnKey(const KeyPress& key) {
+    (void)key;
+    return false;
+  }
+  // The picture took (true) or lost the keyboard.
+  virtual void OwnPictureFocus(bool focused) { (void)focused; }
+  // The figures the picture shows now, in reading order.
+  virtual AccessibleFigures Figures() const { return {}; }
 
  private:
   std::string title_;

@@ -94,4 +94,35 @@ std::string DecimalField(double value, int places) {
   return text;
 }
 
+CsvRow CsvFields(std::string_view line) {
+  CsvRow fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+CsvTable WholeTable(const CsvRows& rows) {
+  CsvTable table{rows.header, {}};
+  CsvWriter out;
+  for (int i = 0; i < rows.count; ++i) {
+    out.Clear();
+    CsvLine line(out);
+    rows.row(i, line);
+    table.rows.push_back(CsvFields(out.Text()));
+  }
+  return table;
+}
+
 }  // namespace lotto

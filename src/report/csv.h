@@ -86,6 +86,12 @@ class CsvLine {
 // The whole table, header first, as CsvText of a table writes it.
 std::string CsvText(const CsvRows& rows);
 
+// The fields of one line as CsvText writes them (without its line feed): quotes taken off and
+// doubled quotes made single.
+CsvRow CsvFields(std::string_view line);
+// A table given a row at a time held whole, for a short one that is read field by field.
+CsvTable WholeTable(const CsvRows& rows);
+
 // A decimal with exactly `places` places, rounded; a value that rounds to zero is written
 // without a minus sign, and a value that is not a finite number as an empty field.
 std::string DecimalField(double value, int places);

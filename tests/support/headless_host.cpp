@@ -40,6 +40,15 @@ SaveAnswer HeadlessHost::AskToSave(Window& owner, std::string_view caption, std:
   return saveAnswer;
 }
 
+std::optional<FieldDate> HeadlessHost::AskDate(Window& owner, std::string_view caption,
+                                               std::string_view prompt, FieldDate initial) {
+  (void)owner;
+  (void)caption;
+  (void)prompt;
+  datesAsked.push_back(initial);
+  return dateAnswer;
+}
+
 bool HeadlessHost::PaintPending(Window& window) const {
   auto found = records_.find(&window);
   return found != records_.end() && !found->second.pendingPaint.empty();

@@ -29,6 +29,9 @@ class HeadlessHost : public Host {
   // Records the question and gives the answer set in saveAnswer.
   SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
                        bool canSave) override;
+  // Records the date it started at and gives the day set in dateAnswer.
+  std::optional<FieldDate> AskDate(Window& owner, std::string_view caption, std::string_view prompt,
+                                   FieldDate initial) override;
   void Quit() override { quitRequested = true; }
 
   Window* Top() const { return top_; }
@@ -49,6 +52,8 @@ class HeadlessHost : public Host {
   };
   std::vector<Question> questions;
   SaveAnswer saveAnswer = SaveAnswer::Discard;
+  std::vector<FieldDate> datesAsked;  // the day each date field started at
+  std::optional<FieldDate> dateAnswer;
 
  private:
   std::map<Window*, Record> records_;

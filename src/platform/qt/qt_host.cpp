@@ -1,9 +1,11 @@
 #include "platform/qt/qt_host.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,10 +15,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOption>
 #include <QVBoxLayout>
+#include <cctype>
 #include <cmath>
+#include <set>
 
+#include "platform/qt/date_dialog.h"
 #include "platform/qt/program_font.h"
+#include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_dialog.h"
 
@@ -41,8 +48,43 @@ QString FromText(std::string_view text) {
 // Menu texts are shown as they are; an ampersand would otherwise mark a mnemonic.
 QString MenuText(const std::string& text) { return FromText(text).replace('&', "&&"); }
 
-// Pop-up titles get a mnemonic on their first letter, so that Alt reaches them from the keyboard.
-QString PopupTitle(const std::string& text) { return "&" + MenuText(text); }
+// Where a pop-up title's mnemonic goes: the first word whose initial no pop-up before it has
+// taken, else the first such letter anywhere, so that Alt reaches each pop-up ("Go Back" Alt+G,
+// "Go Forward" Alt+F). std::string::npos when every letter is taken.
+std::size_t MnemonicPlace(const std::string& text, const std::set<char>& taken) {
+  auto free = [&](std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    return std::isalpha(c) != 0 && !taken.contains(static_cast<char>(std::tolower(c)));
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((i == 0 || text[i - 1] == ' ') && free(i)) return i;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (free(i)) return i;
+  }
+  return std::string::npos;
+}
+
+QString PopupTitle(const std::string& text, std::set<char>& taken) {
+  const std::size_t place = MnemonicPlace(text, taken);
+  if (place == std::string::npos) return MenuText(text);
+  taken.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(text[place]))));
+  return MenuText(text.substr(0, place)) + "&" + MenuText(text.substr(place));
+}
+
+// An item's text before a tab, and the key after it that chooses the item from anywhere in the
+// window.
+struct ItemLabel {
+  QString text;
+  QKeySequence shortcut;
+};
+
+ItemLabel ItemLabelOf(const std::string& text) {
+  const std::size_t tab = text.find('\t');
+  if (tab == std::string::npos) return {MenuText(text), {}};
+  return {MenuText(text.substr(0, tab)),
+          QKeySequence(FromText(text.substr(tab + 1)), QKeySequence::PortableText)};
+}
 
 // The menu bar's style: a separator in the bar puts the pop-ups after it at the right end, in
 // the same bar, so that the keyboard moves through all of them.
@@ -55,7 +97,47 @@ class MenuBarStyle : public QProxyStyle {
   }
 };
 
+// The push buttons draw their focus as a solid black frame inside the edge, plainly seen on the
+// grey button face (the style's own mark is a faint tint of its edge).
+class ButtonStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+    constexpr int kInset = 4;
+    constexpr int kWidth = 2;
+    painter->save();
+    painter->setPen(QPen(Qt::black, kWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(kInset, kInset, -kInset, -kInset));
+    painter->restore();
+  }
+};
+
 QColor BackgroundColour() { return QColor(kLightGrey.red, kLightGrey.green, kLightGrey.blue); }
+
+// The key of a press that the picture answers; nothing for the others, and for keys held with
+// Ctrl, Alt or Meta, which belong to the menus and shortcuts.
+std::optional<KeyPress> KeyPressOf(const QKeyEvent& event, std::int64_t timeMs) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    return std::nullopt;
+  }
+  const int key = event.key();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return KeyPress{Key::Digit, key - Qt::Key_0, timeMs};
+  static constexpr std::pair<int, Key> kKeys[] = {
+      {Qt::Key_Left, Key::Left},     {Qt::Key_Right, Key::Right},
+      {Qt::Key_Up, Key::Up},         {Qt::Key_Down, Key::Down},
+      {Qt::Key_PageUp, Key::PageUp}, {Qt::Key_PageDown, Key::PageDown},
+      {Qt::Key_Home, Key::Home},     {Qt::Key_End, Key::End},
+      {Qt::Key_Space, Key::Space},   {Qt::Key_Return, Key::Return},
+      {Qt::Key_Enter, Key::Return},
+  };
+  for (const auto& [qtKey, ours] : kKeys) {
+    if (key == qtKey) return KeyPress{ours, 0, timeMs};
+  }
+  return std::nullopt;
+}
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -72,6 +154,7 @@ void HideAndDelete(QWidget* widget) {
 ClientArea::ClientArea(QtHost& host, QWidget* parent) : QWidget(parent), host_(host) {
   setFixedSize(kClientWidth, kClientHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {
@@ -99,6 +182,26 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+  // A key a push button did not take comes here too: only the picture's own keys count.
+  const std::optional<KeyPress> key = KeyPressOf(*event, host_.KeyClockMs());
+  if (hasFocus() && key && host_.Events() != nullptr && host_.Events()->KeyPressed(*key)) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ClientArea::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (host_.Events() != nullptr) host_.Events()->PictureFocusChanged(true);
+}
+
+void ClientArea::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (host_.Events() != nullptr) host_.Events()->PictureFocusChanged(false);
+}
+
 QPoint ClientArea::LogicalPixelAt(QPointF position) {
   // At a device pixel ratio above 1 a position falls inside a logical pixel: the pixel is the
   // one that contains it, not the nearest corner (rounding would pick the next pixel for the
@@ -118,8 +221,11 @@ void Frame::closeEvent(QCloseEvent* event) {
 QtHost::QtHost(const Image& icon)
     : icon_(ToQImage(icon)),
       menuBarStyle_(std::make_unique<MenuBarStyle>()),
+      buttonStyle_(std::make_unique<ButtonStyle>()),
       frame_(std::make_unique<Frame>(*this)),
       texts_(std::make_unique<ShapedTexts>()) {
+  InstallFrameAccessibility();
+  keyClock_.start();
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
   frame_->setFont(ProgramFont());
   layout_ = new QVBoxLayout(frame_.get());
@@ -142,7 +248,11 @@ QtHost::QtHost(const Image& icon)
   QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { OpenMenuBar(); });
 }
 
-QtHost::~QtHost() = default;
+QtHost::~QtHost() {
+  // The frame's teardown moves the keyboard focus, which would report to an application that
+  // may be gone already.
+  events_ = nullptr;
+}
 
 QImage QtHost::NewBackingImage(qreal ratio) {
   const QSize device(static_cast<int>(std::ceil(kClientWidth * ratio)),
@@ -185,7 +295,10 @@ void QtHost::ShowWindow(Window& window) {
   RebuildMenu(window);
   RebuildButtons(window);
   frame_->show();
+  // The picture has the keyboard on every window shown; Tab goes on to the push buttons.
+  client_->setFocus(Qt::OtherFocusReason);
   client_->update();
+  FiguresMayHaveChanged();
 }
 
 void QtHost::ForgetWindow(Window& window) {
@@ -206,7 +319,10 @@ void QtHost::DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>
     draw(canvas);
   }
   if (duringPaint) paintCanvas_->Resume();
-  if (&window == top_) client_->update();
+  if (&window == top_) {
+    client_->update();
+    if (!duringPaint) FiguresMayHaveChanged();
+  }
 }
 
 void QtHost::MenuChanged(Window& window) {
@@ -242,6 +358,27 @@ SaveAnswer QtHost::AskToSave(Window& owner, std::string_view caption, std::strin
   }
 }
 
+std::optional<FieldDate> QtHost::AskDate(Window& owner, std::string_view caption,
+                                         std::string_view prompt, FieldDate initial) {
+  (void)owner;
+  return RunDateDialog(frame_.get(), FromUtf8(caption), FromUtf8(prompt), initial);
+}
+
+const AccessibleFigures& QtHost::Figures() {
+  if (figuresStale_) {
+    figures_ = top_ != nullptr ? top_->Figures() : AccessibleFigures{};
+    figuresStale_ = false;
+  }
+  return figures_;
+}
+
+void QtHost::FiguresMayHaveChanged() {
+  figuresStale_ = true;
+  if (!QAccessible::isActive()) return;
+  const AccessibleFigures before = figures_;
+  AnnounceFigureChanges(client_, before, Figures(), client_->hasFocus());
+}
+
 void QtHost::BringToFront() {
   if (frame_->isMinimized()) frame_->showNormal();
   frame_->raise();
@@ -274,6 +411,7 @@ void QtHost::PaintPending() {
   top_->Paint(canvas);
   paintCanvas_ = nullptr;
   painting_ = nullptr;
+  FiguresMayHaveChanged();
 }
 
 QImage QtHost::DeviceClientImage() {
@@ -318,6 +456,7 @@ void QtHost::RebuildButtons(Window& window) {
     button->setGeometry(spec.rect.left, spec.rect.top, spec.rect.Width(), spec.rect.Height());
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
+    button->setStyle(buttonStyle_.get());
     const int id = spec.id;
     QObject::connect(button, &QPushButton::clicked, button, [this, id] {
       if (events_ != nullptr) events_->Command(id);
@@ -335,8 +474,8 @@ void QtHost::RebuildMenu(Window& window) {
   layout_->setMenuBar(menuBar_);
   HideAndDelete(old);
   actions_.clear();
-  const MenuTemplate* menu = window.GetMenu().Template();
-  if (menu == nullptr) return;
+  const std::vector<const MenuItem*> popups = window.GetMenu().Popups();
+  if (popups.empty()) return;
 
   std::function<void(QMenu*, const std::vector<MenuItem>&)> fill =
       [&](QMenu* target, const std::vector<MenuItem>& items) {
@@ -345,7 +484,9 @@ void QtHost::RebuildMenu(Window& window) {
             fill(target->addMenu(MenuText(item.text)), item.items);
             continue;
           }
-          QAction* action = target->addAction(MenuText(window.GetMenu().ItemText(item)));
+          const ItemLabel label = ItemLabelOf(window.GetMenu().ItemText(item));
+          QAction* action = target->addAction(label.text);
+          if (!label.shortcut.isEmpty()) action->setShortcut(label.shortcut);
           const int id = item.id;
           QObject::connect(action, &QAction::triggered, action, [this, id] {
             if (events_ != nullptr) events_->Command(id);
@@ -354,11 +495,11 @@ void QtHost::RebuildMenu(Window& window) {
         }
       };
 
-  const auto& popups = menu->popups;
+  std::set<char> mnemonics;
   for (std::size_t i = 0; i < popups.size(); ++i) {
     // "Help", the last pop-up, stands at the right end of the bar, after a separator.
     if (i + 1 == popups.size()) menuBar_->addSeparator();
-    fill(menuBar_->addMenu(PopupTitle(popups[i].text)), popups[i].items);
+    fill(menuBar_->addMenu(PopupTitle(popups[i]->text, mnemonics)), popups[i]->items);
   }
   SyncMenu(window);
   menuBar_->show();

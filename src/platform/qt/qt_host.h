@@ -4,6 +4,7 @@
 // and its picture in a fixed 638 x 440 client area. Each window object has a backing image;
 // Paint and the drawing outside painting go into it, and the frame shows it.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QRegion>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/accessible_figures.h"
 #include "platform/host.h"
 #include "platform/image.h"
 
@@ -30,7 +32,8 @@ namespace lotto {
 class QtHost;
 
 // The client area: shows the top window's backing image and reports left clicks, both at any
-// device pixel ratio.
+// device pixel ratio. It takes the keyboard (by Tab and by a click) and passes the keys its
+// picture answers to the top window; the push buttons on it follow it in the Tab order.
 class ClientArea : public QWidget {
   Q_OBJECT
  public:
@@ -39,9 +42,14 @@ class ClientArea : public QWidget {
   // The logical pixel under a position that the window system reports in logical units.
   static QPoint LogicalPixelAt(QPointF position);
 
+  QtHost& Host() const { return host_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QtHost& host_;
@@ -77,7 +85,14 @@ class QtHost : public Host {
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
   SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
                        bool canSave) override;
+  std::optional<FieldDate> AskDate(Window& owner, std::string_view caption, std::string_view prompt,
+                                   FieldDate initial) override;
   void Quit() override;
+
+  // The figures of the top window's picture as it shows now, for assistive technology.
+  const AccessibleFigures& Figures();
+  // Milliseconds since the host was made, the clock of the keys' times.
+  std::int64_t KeyClockMs() const { return keyClock_.elapsed(); }
 
   // Shows the frame in front of the other windows and gives it the keyboard.
   void BringToFront();
@@ -113,10 +128,15 @@ class QtHost : public Host {
   void RebuildButtons(Window& window);
   void RebuildMenu(Window& window);
   void SyncMenu(Window& window);
+  // The top window's picture may show other figures now: read them again when next asked, and
+  // tell assistive technology at once when it is listening.
+  void FiguresMayHaveChanged();
 
   QImage icon_;
   // Before the frame, so that it outlives the menu bars that use it.
   std::unique_ptr<QStyle> menuBarStyle_;
+  // The push buttons' style: a focus mark that is easy to see.
+  std::unique_ptr<QStyle> buttonStyle_;
   HostEvents* events_ = nullptr;
   std::unique_ptr<Frame> frame_;
   QVBoxLayout* layout_ = nullptr;
@@ -131,6 +151,9 @@ class QtHost : public Host {
   // The canvas of the paint under way, if any.
   QtCanvas* paintCanvas_ = nullptr;
   Window* painting_ = nullptr;
+  AccessibleFigures figures_;
+  bool figuresStale_ = true;
+  QElapsedTimer keyClock_;
 };
 
 }  // namespace lotto

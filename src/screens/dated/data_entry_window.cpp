@@ -8,6 +8,7 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 
 namespace lotto {
 namespace {
@@ -22,6 +23,11 @@ constexpr Colour kSelectedColour = kRed;
 constexpr Colour kUnselectedColour = kLightGrey;
 constexpr Colour kValidColour = kBlue;
 constexpr Colour kInvalidColour = kRed;
+// The focus mark: the cell's frame in magenta and its number in yellow on dark blue, both
+// drawn where the grid draws them, so that the grid's own colours put the cell back.
+constexpr Colour kFocusFrameColour = kMagenta;
+constexpr Colour kFocusTextColour = kYellow;
+constexpr Colour kFocusTextBackground = kDarkBlue;
 
 constexpr std::array<ButtonSpec, 2> kButtons{{
     {id_SaveNewData, "Save New Data and Exit", 353, 140, 279, 80},
@@ -44,6 +50,7 @@ constexpr std::string_view kIncompleteNumbersQuestion =
 
 constexpr int kDateX = 80;
 constexpr int kDateY = 33;
+constexpr Rect kInstructionBox{355, 244, 630, 332};
 
 constexpr PlacedText kValidLine{{62, 114, kValidColour}, "    Data is VALID and CAN be Saved   "};
 constexpr PlacedText kInvalidLine{{65, 114, kInvalidColour}, "Data is INVALID and CAN'T be Saved"};
@@ -66,6 +73,29 @@ void DrawGridCell(Canvas& canvas, int number) {
   DrawFrame(canvas, CellLeft(number), CellTop(number), CellLeft(number) + 37, CellTop(number) + 35,
             3, kGridColour);
   canvas.Text(CellLeft(number) + 11, CellTop(number) + 10, IntText(number, 2));
+}
+
+// A cell as the grid draws it, or with the focus mark; the text colours are left as the grid's.
+void DrawCell(Canvas& canvas, int number, bool marked) {
+  DrawFrame(canvas, CellLeft(number), CellTop(number), CellLeft(number) + 37, CellTop(number) + 35,
+            3, marked ? kFocusFrameColour : kGridColour);
+  canvas.SetTextBackground(marked ? kFocusTextBackground : kLightGrey);
+  canvas.SetTextColour(marked ? kFocusTextColour : kGridColour);
+  canvas.Text(CellLeft(number) + 11, CellTop(number) + 10, IntText(number, 2));
+  canvas.SetTextBackground(kLightGrey);
+}
+
+// The smallest number chosen, where the focus starts; 1 when none is.
+int FirstChosen(const Draw& slots) {
+  int first = 0;
+  for (const auto value : slots) {
+    if (value != 0 && (first == 0 || value < first)) first = value;
+  }
+  return first == 0 ? 1 : first;
+}
+
+Rect CellRect(int number) {
+  return {CellLeft(number) - 1, CellTop(number) - 1, CellLeft(number) + 39, CellTop(number) + 37};
 }
 
 void DrawSelectionRectangle(Canvas& canvas, int number, Colour colour) {
@@ -94,6 +124,22 @@ GridClickResult ApplyGridClick(Draw& slots, int number) {
   }
   std::sort(slots.begin(), slots.end());
   return result;
+}
+
+std::string ChosenNumbersText(const Draw& slots) {
+  std::string chosen;
+  int empty = 0;
+  for (const auto value : slots) {
+    if (value == 0) {
+      ++empty;
+      continue;
+    }
+    chosen += (chosen.empty() ? "" : ", ") + std::to_string(value);
+  }
+  std::string text = "Chosen numbers: " + (chosen.empty() ? std::string("none") : chosen);
+  if (empty > 0)
+    text += "; " + std::to_string(empty) + (empty == 1 ? " slot" : " slots") + " empty";
+  return text;
 }
 
 std::string SlotText(int value) { return (value >= 10 ? " " : "  ") + std::to_string(value) + " "; }
@@ -140,7 +186,8 @@ void TDataEntryWindow::Paint(Canvas& canvas) {
   canvas.SetTextBackground(kLightGrey);
   DrawScreenFrame(canvas, kFrameColour);
   canvas.SetTextColour(kInstructionColour);
-  DrawFilledBox(canvas, 355, 244, 630, 332, 5, kBoxColour);
+  DrawFilledBox(canvas, kInstructionBox.left, kInstructionBox.top, kInstructionBox.right,
+                kInstructionBox.bottom, 5, kBoxColour);
   Selection().ClickX = kNoClick;
   DrawPlacedTexts(canvas, kFixedTexts);
   canvas.SetTextColour(kDateColour);
@@ -158,8 +205,17 @@ void TDataEntryWindow::Paint(Canvas& canvas) {
 }
 
 void TDataEntryWindow::EntryClick(Canvas& canvas) {
+  const int number = GridNumberAt(Selection().ClickX, Selection().ClickY);
+  // A click moves the focus too, so that the keys go on from the number clicked.
+  if (number != 0) focus_.Follow(number);
+  if (number == 0 && !focus_.Shown()) focus_.StartAt(FirstChosen(entrySlots_));
+  ApplyNumber(canvas, number);
+  DrawFocusMark(canvas);
+}
+
+void TDataEntryWindow::ApplyNumber(Canvas& canvas, int number) {
   canvas.SetTextBackground(kLightGrey);
-  if (const int number = GridNumberAt(Selection().ClickX, Selection().ClickY); number != 0) {
+  if (number != 0) {
     const GridClickResult result = ApplyGridClick(entrySlots_, number);
     if (result.deselected != 0)
       DrawSelectionRectangle(canvas, result.deselected, kUnselectedColour);
@@ -168,12 +224,61 @@ void TDataEntryWindow::EntryClick(Canvas& canvas) {
   for (int k = 1; k <= kNumbersPerDraw; ++k) {
     canvas.Text(SlotTextX(k), kSlotTextY, SlotText(entrySlots_[k - 1]));
   }
-  for (auto number : entrySlots_) {
-    if (number != 0) DrawSelectionRectangle(canvas, number, kSelectedColour);
+  for (auto chosen : entrySlots_) {
+    if (chosen != 0) DrawSelectionRectangle(canvas, chosen, kSelectedColour);
   }
   entryInvalid_ = HasEmptySlot(entrySlots_) ? 1 : 0;
   const PlacedText& line = entryInvalid_ == 0 ? kValidLine : kInvalidLine;
   DrawTextAt(canvas, line.place, line.text);
+}
+
+void TDataEntryWindow::DrawFocusMark(Canvas& canvas) {
+  const int wanted = focus_.Shown() ? focus_.Number() : 0;
+  if (markedNumber_ != 0 && markedNumber_ != wanted) DrawCell(canvas, markedNumber_, false);
+  if (wanted != 0) DrawCell(canvas, wanted, true);
+  markedNumber_ = wanted;
+}
+
+bool TDataEntryWindow::OwnKey(const KeyPress& key) {
+  if (key.key == Key::Space || key.key == Key::Return) {
+    focus_.Take(key);
+    App().GetHost().DrawOutsidePaint(*this, [this](Canvas& canvas) {
+      ApplyNumber(canvas, focus_.Number());
+      DrawFocusMark(canvas);
+    });
+    return true;
+  }
+  if (!TakesKey(NumberLayout::Grid, key.key)) return false;
+  if (focus_.Take(key)) {
+    App().GetHost().DrawOutsidePaint(*this, [this](Canvas& canvas) { DrawFocusMark(canvas); });
+  }
+  return true;
+}
+
+void TDataEntryWindow::OwnPictureFocus(bool focused) {
+  if (!focus_.SetPictureFocus(focused)) return;
+  App().GetHost().DrawOutsidePaint(*this, [this](Canvas& canvas) { DrawFocusMark(canvas); });
+}
+
+AccessibleFigures TDataEntryWindow::Figures() const {
+  AccessibleFigures figures;
+  figures.name = "Number grid of the draw";
+  figures.Add("Enter New Data for: " + Spoken(Selection().SelectedDateText), FigureRole::Text,
+              {kDateX, kDateY, 340, kDateY + 14});
+  figures.Add(ChosenNumbersText(entrySlots_), FigureRole::Value,
+              {SlotLeft(1), kSlotTop, SlotLeft(kNumbersPerDraw) + 38, kSlotBottom});
+  const PlacedText& line = HasEmptySlot(entrySlots_) ? kInvalidLine : kValidLine;
+  figures.Add(Spoken(line.text), FigureRole::Value, {line.place.x, line.place.y, 340, 128});
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    if (n == focus_.Number()) figures.focused = static_cast<int>(figures.items.size());
+    figures.Add(std::to_string(n), FigureRole::Toggle, CellRect(n), DrawContains(entrySlots_, n));
+  }
+  figures.Add(
+      Spoken(std::string(kFixedTexts[0].text) + " " + std::string(kFixedTexts[1].text) + " " +
+             std::string(kFixedTexts[2].text)),
+      FigureRole::Text,
+      {kInstructionBox.left, kInstructionBox.top, kInstructionBox.right, kInstructionBox.bottom});
+  return figures;
 }
 
 bool TDataEntryWindow::OwnLeftButtonDown(int x, int y) {

@@ -1,6 +1,8 @@
 #pragma once
 // The data entry screen: the six numbers of one draw, an existing one among the latest 208 to
-// correct it or the next one to enter it, set by left clicks on a 7 by 7 grid of the numbers.
+// correct it or the next one to enter it, set by left clicks on a 7 by 7 grid of the numbers,
+// or by keys: the arrows (or one or two digits typed) move a focus mark over the grid, Space or
+// Return selects or deselects the number under it.
 // Opened over the entry date screen, which leaves the draw in SelectedWindowRow and its date in
 // SelectedDateText. "Save New Data and Exit" stores a complete entry in the saved history and
 // brings the history in memory up to date only once the file holds it.
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/number_focus.h"
 #include "data/draw.h"
 #include "data/history_store.h"
 
@@ -40,6 +43,9 @@ constexpr bool HasEmptySlot(const Draw& slots) {
   return false;
 }
 
+// The slots as a voice reads them, in slot order: "Chosen numbers: 3, 9, 17; 3 slots empty".
+std::string ChosenNumbersText(const Draw& slots);
+
 // A slot's value as four characters: " 17 ", "  3 ", and "  0 " for an empty slot.
 std::string SlotText(int value);
 
@@ -56,6 +62,10 @@ class TDataEntryWindow : public TMainWindow {
   void Paint(Canvas& canvas) override;
   bool OwnCommand(int id) override;
   bool OwnLeftButtonDown(int x, int y) override;
+  bool OwnKey(const KeyPress& key) override;
+  void OwnPictureFocus(bool focused) override;
+  // The date, the chosen numbers, the validity line and the 49 numbers with their state.
+  AccessibleFigures Figures() const override;
 
   const Draw& EntrySlots() const { return entrySlots_; }
   int EntryInvalid() const { return entryInvalid_; }
@@ -66,6 +76,11 @@ class TDataEntryWindow : public TMainWindow {
   // cm_EntryClick: applies the click in ClickX, ClickY and redraws the slots, the selection
   // rectangles and the validity line.
   void EntryClick(Canvas& canvas);
+  // Selects or deselects the number as a click on it does, then redraws what a click redraws.
+  void ApplyNumber(Canvas& canvas, int number);
+  // Moves the focus mark to the focused number, or takes it away while it is not shown: the
+  // cell it leaves is drawn again as the grid draws it.
+  void DrawFocusMark(Canvas& canvas);
   void SaveNewData();
   // Leaving with changed numbers asks first: true when the leaving goes on (the numbers were
   // saved, and this window is gone, or the user discarded them).
@@ -74,6 +89,8 @@ class TDataEntryWindow : public TMainWindow {
   Draw entrySlots_{};
   Draw savedSlots_{};
   int entryInvalid_ = 1;
+  NumberFocus focus_{NumberLayout::Grid, 1};
+  int markedNumber_ = 0;  // the cell that shows the focus mark, or 0
 };
 
 }  // namespace lotto

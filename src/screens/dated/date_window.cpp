@@ -6,8 +6,10 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "app/screen_states.h"
 #include "data/two_year_window.h"
+#include "screens/dated/date_moves.h"
 
 namespace lotto {
 namespace {
@@ -253,9 +255,61 @@ void DrawCalendarBlock(Canvas& canvas, const CalendarBlock& block) {
 // A two-character field with one space at each end.
 std::string SpacedField(int value) { return " " + IntText(value, 2) + " "; }
 
+// "Go to Date...", the date screens' own pop-up: Ctrl+G, the day typed, Return.
+constexpr const char* kDatePopup = "Date";
+constexpr const char* kGoToDateItem = "Go to Date...\tCtrl+G";
+constexpr const char* kGoToDateCaption = "Go to Date";
+
+// Where the figures stand, for a screen reader's idea of the picture.
+constexpr Rect kHeadlineRect{kHeadlineX, kTextLineY, 632, kTextLineY + 14};
+constexpr Rect kDateRect{kDateX, kDateY, 632, kDateY + 14};
+constexpr Rect kNumbersRect{kNumberStep + kNumberBoxLeft, kNumberBoxTop,
+                            kNumberStep* kNumbersPerDraw + kNumberBoxRight, kNumberBoxBottom};
+constexpr Rect kCalendarRect{kGridLeft, kOuterLineTop, kGridRight, kOuterLineBottom};
+
+std::string NumbersText(const Draw& numbers) {
+  std::string text = "Numbers:";
+  for (std::size_t j = 0; j < numbers.size(); ++j) {
+    text += (j == 0 ? " " : ", ") + std::to_string(numbers[j]);
+  }
+  return text;
+}
+
+// The headline, the date and the numbers of the selected draw, the month the calendar shows with
+// the framed day, and the prompt.
+AccessibleFigures DateScreenFigures(const VariantSpec& spec, const CalendarBlock& block,
+                                    const Draw& numbers, bool nextDraw) {
+  AccessibleFigures figures;
+  figures.name = "Calendar and the selected draw";
+  figures.Add(Spoken(kHeadline), FigureRole::Text, kHeadlineRect);
+  figures.Add(Spoken(block.dateText) + (nextDraw ? " (the next draw)" : ""), FigureRole::Value,
+              kDateRect);
+  figures.Add(nextDraw ? std::string("Numbers: none yet") : NumbersText(numbers), FigureRole::Value,
+              kNumbersRect);
+  figures.Add("Calendar: " + Spoken(block.monthHeading) + ", day " +
+                  std::to_string(block.date.day) + " framed",
+              FigureRole::Text, kCalendarRect);
+  figures.Add(spec.prompt, FigureRole::Text, {spec.promptX, kPromptY, 632, kPromptY + 14});
+  return figures;
+}
+
 }  // namespace
 
 std::span<const DateMove> DateScreenMoves() { return kDateMoves; }
+
+IndexRange DrawRangeOf(DateVariant variant, int totalDraws) {
+  const SelectionBounds bounds = BoundsOf(variant, totalDraws);
+  if (!SpecOf(variant).selectsWindowRow) return {bounds.first, bounds.upper};
+  return {std::max(DrawIndexOfWindowRow(bounds.first, totalDraws), 0),
+          DrawIndexOfWindowRow(bounds.upper, totalDraws)};
+}
+
+DateSelection SelectionOfDraw(DateVariant variant, int drawIndex, int totalDraws) {
+  const IndexRange range = DrawRangeOf(variant, totalDraws);
+  const int index = std::clamp(drawIndex, range.first, range.last);
+  const int windowRow = SpecOf(variant).selectsWindowRow ? index - totalDraws + kNextDrawRow : 0;
+  return {index, windowRow};
+}
 
 int DrawIndexOfWindowRow(int windowRow, int totalDraws) {
   return totalDraws - kNextDrawRow + windowRow;
@@ -372,6 +426,7 @@ TDateWindow::TDateWindow(TAnalyzerApp& app, TMainWindow& owner, const std::strin
               button.y, button.width, button.height);
   }
   StoreSelection(InitialDateSelection(variant, State().TotalDraws()));
+  GetMenu().AddOwnPopup(MenuItem{kDatePopup, 0, {MenuItem{kGoToDateItem, cm_GoToDate, {}}}});
 }
 
 void TDateWindow::Paint(Canvas& canvas) { PaintDateFrame(canvas); }
@@ -408,6 +463,10 @@ bool TDateWindow::OwnCommand(int id) {
     RefreshCalendar();
     return true;
   }
+  if (id == cm_GoToDate) {
+    if (!IsSecondLevelScreen(Selection().ScreenState)) GoToDate();
+    return true;
+  }
   if (!IsDateNavigation(variant_, id)) return false;
   // Commands reach this screen only while it is on top; the state check keeps the rule that a
   // chart, graph or entry screen over it stops every move, even the repaint.
@@ -415,6 +474,59 @@ bool TDateWindow::OwnCommand(int id) {
   StoreSelection(NavigateDate(variant_, id, CurrentSelection(), State().TotalDraws()));
   SendCommand(cm_RefreshCalendar);
   return true;
+}
+
+bool TDateWindow::OwnLeftButtonDown(int x, int y) {
+  if (IsSecondLevelScreen(Selection().ScreenState)) return true;
+  const CivilDate shown = State().history.DateOf(CurrentSelection().drawIndex);
+  const MonthLayoutResult month = MonthLayout(shown.month, shown.year);
+  if (const auto day = CalendarDayAt(x, y, month.firstWeekday, month.days)) {
+    MoveTo(SelectionForDay(variant_, State().history, {shown.year, shown.month, *day}));
+  }
+  return true;
+}
+
+bool TDateWindow::OwnKey(const KeyPress& key) {
+  if (IsSecondLevelScreen(Selection().ScreenState)) return false;
+  if (const int command = DateCommandOfKey(key.key); command != 0) {
+    SendCommand(command);
+    return true;
+  }
+  const auto moved = SelectionAfterKey(variant_, key.key, CurrentSelection(), State().history);
+  if (!moved) return false;
+  MoveTo(*moved);
+  return true;
+}
+
+void TDateWindow::MoveTo(DateSelection selection) {
+  StoreSelection(selection);
+  SendCommand(cm_RefreshCalendar);
+}
+
+void TDateWindow::GoToDate() {
+  const DrawHistory& history = State().history;
+  const IndexRange range = DrawRangeOf(variant_, State().TotalDraws());
+  const CivilDate shown = history.DateOf(CurrentSelection().drawIndex);
+  const std::string prompt = "The draw of a day from " +
+                             Spoken(DrawDateText(history.DateOf(range.first))) + " to " +
+                             Spoken(DrawDateText(history.DateOf(range.last))) +
+                             " (on a day without a draw, the next draw after it):";
+  const auto answer = App().GetHost().AskDate(*this, kGoToDateCaption, prompt,
+                                              {shown.year, shown.month, shown.day});
+  if (!answer) return;
+  const CivilDate day{answer->year, answer->month, answer->day};
+  if (!IsValidDate(day)) return;
+  MoveTo(SelectionForDay(variant_, history, day));
+}
+
+AccessibleFigures TDateWindow::Figures() const {
+  const DateSelection selection =
+      ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws());
+  const Draw numbers = DateScreenNumbers(variant_, State(), selection);
+  const CalendarBlock block = ComputeCalendarBlock(
+      selection.drawIndex, State().history.DateOf(selection.drawIndex), numbers);
+  return DateScreenFigures(SpecOf(variant_), block, numbers,
+                           selection.drawIndex >= State().TotalDraws());
 }
 
 DateSelection TDateWindow::CurrentSelection() const {

@@ -20,6 +20,7 @@
 #include "data/civil_date.h"
 #include "data/draw.h"
 #include "data/draw_calendar.h"
+#include "data/draw_lookup.h"
 
 namespace lotto {
 
@@ -55,6 +56,13 @@ DateSelection InitialDateSelection(DateVariant variant, int totalDraws);
 // The selection brought within the variant's bounds; in the entry variant the index follows the
 // row.
 DateSelection ClampDateSelection(DateVariant variant, DateSelection selection, int totalDraws);
+
+// The archive indices the variant's selection may stand on: every stored draw (chart, graph),
+// or the draws of the window rows from the first with a draw to the next draw (entry).
+IndexRange DrawRangeOf(DateVariant variant, int totalDraws);
+
+// The selection of the draw at an archive index, brought within the variant's bounds.
+DateSelection SelectionOfDraw(DateVariant variant, int drawIndex, int totalDraws);
 
 // True when the command moves the selection on this variant (the entry variant has no
 // "First Entered Draw" and no Go Back or Go Forward menu).
@@ -113,6 +121,13 @@ class TDateWindow : public TMainWindow {
  public:
   void Paint(Canvas& canvas) override;
   bool OwnCommand(int id) override;
+  // A click on a day of the month shown selects that day's draw (see SelectionForDay).
+  bool OwnLeftButtonDown(int x, int y) override;
+  // Left and Right as the 1-draw buttons, Up and Down a week, Page Up and Page Down a month,
+  // Home and End the first and last draw, Return the main button.
+  bool OwnKey(const KeyPress& key) override;
+  // The selected draw's date and numbers and the month shown.
+  AccessibleFigures Figures() const override;
 
   DateVariant Variant() const { return variant_; }
 
@@ -129,6 +144,9 @@ class TDateWindow : public TMainWindow {
  private:
   DateSelection CurrentSelection() const;
   void StoreSelection(DateSelection selection);
+  // Selects and shows a draw as the navigation buttons do: the calendar block at once.
+  void MoveTo(DateSelection selection);
+  void GoToDate();
 
   DateVariant variant_;
 };

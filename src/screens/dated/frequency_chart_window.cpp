@@ -6,6 +6,7 @@
 #include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "data/draw_calendar.h"
 
 namespace lotto {
@@ -125,6 +126,24 @@ TFrequencyChartWindow::TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& own
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_FrequencyChart;
   AddButton(id_ExitToDate, "Exit", kExitX, kExitY, kExitWidth, kExitHeight);
+}
+
+AccessibleFigures TFrequencyChartWindow::Figures() const {
+  const int lastIndex = Selection().SelectedDrawIndex;
+  const ChartFigures figures = ComputeChartFigures(State().history, lastIndex);
+  const int draws = std::clamp(lastIndex, 0, State().LastArchiveIndex()) + 1;
+  AccessibleFigures list;
+  list.name = "How often each number was drawn up to the date";
+  list.Add(Spoken(ChartCaptionText(figures)), FigureRole::Text,
+           {kCaptionPlace.x, kCaptionPlace.y, 632, kCaptionPlace.y + 14});
+  list.Add("From: " + ChartStartText(State().history.DateOf(0)), FigureRole::Text,
+           {kStartDatePlace.x, kStartDatePlace.y, kExitX, kStartDatePlace.y + 14});
+  list.Add("To: " + Spoken(Selection().ChartEndText), FigureRole::Text,
+           {kEndDatePlace.x, kEndDatePlace.y, kExitX, kEndDatePlace.y + 14});
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    list.Add(CountBarText(n, figures.Counts[n], draws), FigureRole::Value, NumberColumnRect(n));
+  }
+  return list;
 }
 
 void TFrequencyChartWindow::Paint(Canvas& canvas) {

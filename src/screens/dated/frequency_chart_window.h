@@ -60,6 +60,8 @@ class TFrequencyChartWindow : public TMainWindow {
  public:
   TFrequencyChartWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
+  // The caption, the dates and every number's count against chance.
+  AccessibleFigures Figures() const override;
 };
 
 }  // namespace lotto

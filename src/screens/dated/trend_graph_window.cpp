@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "data/draw_calendar.h"
 
 namespace lotto {
@@ -106,6 +107,39 @@ TTrendGraphWindow::TTrendGraphWindow(TAnalyzerApp& app, TMainWindow& owner,
     : TMainWindow(app, &owner, title) {
   Selection().ScreenState = ss_TrendGraph;
   AddButtons(kButtons);
+}
+
+std::string TrendLevelText(const TrendPoint& point) {
+  const std::string level = FixedText(static_cast<double>(kZeroY - point.y) / kGridSpacing, 1);
+  return level.front() == '-' || level == "0.0" ? level : "+" + level;
+}
+
+AccessibleFigures TTrendGraphWindow::Figures() const {
+  const SelectionState& selection = Selection();
+  const DrawHistory& history = State().history;
+  const TrendFigures figures =
+      ComputeTrendFigures(history.Archive(), selection.TestedNumber, selection.SelectedDrawIndex);
+  AccessibleFigures list;
+  list.name = "Trend of the tested number";
+  list.Add("Tested Number: " + std::to_string(selection.TestedNumber), FigureRole::Value,
+           {500, kNumberY, 632, kNumberY + 14});
+  list.Add(Spoken(TrendSpanText(figures.Span)) + " from " + Spoken(selection.SelectedDateText) +
+               " to " + DrawDateText(history.DateOf(figures.EndIndex)),
+           FigureRole::Text, {kSpanTextX, kSpanTextY, 480, kEndDateY + 14});
+  for (std::size_t k = 0; k < figures.Points.size(); ++k) {
+    const int index = figures.FromIndex + static_cast<int>(k);
+    if (!DrawContains(history.ArchiveDraw(index), selection.TestedNumber)) continue;
+    const TrendPoint& point = figures.Points[k];
+    list.Add("Drawn on " + Spoken(DrawDateText(history.DateOf(index))) + ": the line at " +
+                 TrendLevelText(point),
+             FigureRole::Value, {point.x - 1, point.y - 4, point.x + 2, point.y + 4});
+  }
+  if (!figures.Points.empty()) {
+    const TrendPoint& last = figures.Points.back();
+    list.Add("The line ends at " + TrendLevelText(last), FigureRole::Value,
+             {last.x - 1, last.y - 4, last.x + 2, last.y + 4});
+  }
+  return list;
 }
 
 void TTrendGraphWindow::Paint(Canvas& canvas) {

@@ -41,6 +41,13 @@ class TTrendGraphWindow : public TMainWindow {
  public:
   TTrendGraphWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
+  // The number and the dates, every draw that holds the number with where the line stands
+  // after it, and where the line ends.
+  AccessibleFigures Figures() const override;
 };
+
+// Where the line stands at a point, in the grid's steps of 18 pixels from the zero line, with
+// one decimal and its sign: "+1.3", "-0.4", "0.0".
+std::string TrendLevelText(const TrendPoint& point);
 
 }  // namespace lotto

@@ -6,6 +6,7 @@
 #include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "app/period_buttons.h"
 
 namespace lotto {
@@ -36,6 +37,16 @@ constexpr ScaleStyle kScaleStyle{.labelX = 8,
 constexpr TextPlace kBaselineLabelPlace{8, 348, kHeaderTextColour};
 constexpr BarStyle kBarStyle{
     .bar = kDarkBlue, .leader = kMagenta, .leaderLeft = 44, .leaderRaise = 0};
+
+// The focus mark: a black frame about the number's two stacked label characters, in the gap
+// between its neighbours' labels; the paint fills the work area first, so nothing is left of it
+// when it moves.
+constexpr int kFocusMarkTop = 361;
+constexpr int kFocusMarkBottom = 391;
+constexpr int kFocusMarkWidth = 2;
+constexpr Colour kFocusMarkColour = kBlack;
+constexpr int FocusMarkLeft(int number) { return 12 * number + 32; }
+constexpr int FocusMarkRight(int number) { return 12 * number + 45; }
 
 constexpr std::array<std::string_view, 6> kPeriodCaptions{
     "",
@@ -115,12 +126,14 @@ TConjunctionWindow::TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner,
   Selection().SelectedPeriod = 1;
   // A click left waiting by another screen is not this screen's.
   Selection().ClickY = kNoClickWaiting;
+  focus_.StartAt(Selection().TestedNumber);
 }
 
 bool TConjunctionWindow::OwnLeftButtonDown(int x, int y) {
   if (IsConjunctionClickAccepted(x, y)) {
     Selection().ClickX = x;
     Selection().ClickY = y;
+    focus_.Follow(ConjunctionNumberAt(x));
     InvalidateWorkArea();
   } else {
     Selection().ClickY = kNoClickWaiting;
@@ -147,6 +160,53 @@ void TConjunctionWindow::Paint(Canvas& canvas) {
   DrawScaleMarks(canvas, ScaleMarksOf(figures), kScaleStyle);
   DrawTextAt(canvas, kBaselineLabelPlace, IntText(figures.MinCount, 3));
   DrawNumberBars(canvas, BarsOf(figures, testedNumber), kBarStyle);
+  focus_.StartAt(testedNumber);
+  if (focus_.Shown()) {
+    const int n = focus_.Number();
+    DrawFrame(canvas, FocusMarkLeft(n), kFocusMarkTop, FocusMarkRight(n), kFocusMarkBottom,
+              kFocusMarkWidth, kFocusMarkColour);
+  }
+}
+
+bool TConjunctionWindow::OwnKey(const KeyPress& key) {
+  if (!TakesKey(NumberLayout::Row, key.key)) return false;
+  const bool redraw = focus_.Take(key);
+  if (key.key == Key::Space || key.key == Key::Return) {
+    // Chosen by key: a click left waiting must not take the number back at the next paint.
+    Selection().ClickY = kNoClickWaiting;
+    Selection().TestedNumber = focus_.Number();
+    InvalidateWorkArea();
+  } else if (redraw) {
+    InvalidateWorkArea();
+  }
+  return true;
+}
+
+void TConjunctionWindow::OwnPictureFocus(bool focused) {
+  if (focus_.SetPictureFocus(focused)) InvalidateWorkArea();
+}
+
+AccessibleFigures TConjunctionWindow::Figures() const {
+  const int testedNumber = Selection().TestedNumber;
+  const int period = std::clamp(Selection().SelectedPeriod, kFirstPeriod, kLastWindowPeriod);
+  const ConjunctionFigures figures =
+      ComputeConjunctionFigures(State().twoYearWindow, testedNumber, period);
+  AccessibleFigures list;
+  list.name = "Numbers drawn with the tested number";
+  list.Add(std::string(kPeriodCaptions[period]), FigureRole::Text, {230, 5, 420, 19});
+  list.Add("Number: " + std::to_string(testedNumber) + ", drawn " + TimesText(figures.DrawnCount),
+           FigureRole::Value, {420, 5, 632, 19});
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    const std::string name =
+        n == testedNumber
+            ? std::to_string(n) + ": the tested number"
+            : std::to_string(n) + ": drawn with " + std::to_string(testedNumber) + " in " +
+                  std::to_string(figures.Counts[n]) + (figures.Counts[n] == 1 ? " draw" : " draws");
+    if (n == focus_.Number()) list.focused = static_cast<int>(list.items.size());
+    list.Add(name, FigureRole::Choice, {NumberBarX(n) - 6, 31, NumberBarX(n) + 6, 393},
+             n == testedNumber);
+  }
+  return list;
 }
 
 }  // namespace lotto

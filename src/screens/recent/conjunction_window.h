@@ -4,11 +4,14 @@
 // whose baseline is the smallest of the 48 counts. A click over the chart picks the tested
 // number: it waits in the selection state's click, as on Patterns, and every repaint makes it the
 // tested number again (with the same result) until a click outside the chart or a new visit of
-// the screen; Patterns instead applies its waiting click once.
+// the screen; Patterns instead applies its waiting click once. The keys choose as well: Left and
+// Right (or one or two digits typed) move a focus mark along the number axis, Space or Return
+// makes the number under it the tested number.
 
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/number_focus.h"
 #include "data/number_table.h"
 #include "data/two_year_window.h"
 
@@ -49,6 +52,13 @@ class TConjunctionWindow : public TMainWindow {
   TConjunctionWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
   bool OwnLeftButtonDown(int x, int y) override;
+  bool OwnKey(const KeyPress& key) override;
+  void OwnPictureFocus(bool focused) override;
+  // The period, the tested number and how often it was drawn, and every number's count with it.
+  AccessibleFigures Figures() const override;
+
+ private:
+  NumberFocus focus_{NumberLayout::Row, 1};
 };
 
 }  // namespace lotto

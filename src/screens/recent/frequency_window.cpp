@@ -4,6 +4,7 @@
 
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "app/period_buttons.h"
 
 namespace lotto {
@@ -74,6 +75,20 @@ TFrequencyWindow::TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner, const 
   Selection().ScreenState = ss_Frequency;
   AddButtons(kPeriodButtons);
   Selection().SelectedPeriod = 1;
+}
+
+AccessibleFigures TFrequencyWindow::Figures() const {
+  const int period = Selection().SelectedPeriod;
+  const FrequencyFigures figures = ComputeFrequencyFigures(State().twoYearWindow, period);
+  AccessibleFigures list;
+  list.name = "How often each number was drawn";
+  list.Add(std::string(kPeriodCaptions[period]), FigureRole::Text,
+           {kCaptionPlace.x, kCaptionPlace.y, 632, kCaptionPlace.y + 14});
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    list.Add(CountBarText(n, figures.Counts[n], PeriodLength[period]), FigureRole::Value,
+             NumberColumnRect(n));
+  }
+  return list;
 }
 
 void TFrequencyWindow::Paint(Canvas& canvas) {

@@ -30,6 +30,8 @@ class TFrequencyWindow : public TMainWindow {
  public:
   TFrequencyWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
+  // The period and every number's count against chance.
+  AccessibleFigures Figures() const override;
 };
 
 }  // namespace lotto

@@ -3,6 +3,7 @@
 #include "app/bar_chart.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 
 namespace lotto {
 namespace {
@@ -106,6 +107,17 @@ TOverdueWindow::TOverdueWindow(TAnalyzerApp& app, TMainWindow& owner, const std:
   Selection().ScreenState = ss_Overdue;
   AddButton(id_Exit, "Exit", 7, 395, 625, 40);
   Selection().SelectedPeriod = 1;
+}
+
+AccessibleFigures TOverdueWindow::Figures() const {
+  const OverdueFigures figures = ComputeOverdueFigures(State().twoYearWindow);
+  AccessibleFigures list;
+  list.name = "'OVERDUE' rating of every number, from 0 (hot) to 10 (cold)";
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    list.Add(std::to_string(n) + ": rating " + FixedText(figures.RatingOf(n), 2), FigureRole::Value,
+             NumberColumnRect(n));
+  }
+  return list;
 }
 
 void TOverdueWindow::Paint(Canvas& canvas) {

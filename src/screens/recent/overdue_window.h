@@ -60,6 +60,8 @@ class TOverdueWindow : public TMainWindow {
  public:
   TOverdueWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
+  // Every number's rating as its bar shows it.
+  AccessibleFigures Figures() const override;
 };
 
 }  // namespace lotto

@@ -1,13 +1,16 @@
 #pragma once
 // Patterns: the latest 208 draws as one picture, a column per draw (oldest at the left) and a
 // row per number (1 at the top). Every drawn number leaves a one-pixel mark in its row; the
-// tested number's marks are yellow. A left click on a row makes its number the tested number.
+// tested number's marks are yellow. A left click on a row makes its number the tested number;
+// so do the keys: Up and Down (or one or two digits typed) move a focus mark from row to row,
+// Space or Return takes the row under it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/number_focus.h"
 #include "data/two_year_window.h"
 #include "platform/colour.h"
 
@@ -47,11 +50,20 @@ class TPatternsWindow : public TMainWindow {
   void Paint(Canvas& canvas) override;
   bool OwnCommand(int id) override;
   bool OwnLeftButtonDown(int x, int y) override;
+  bool OwnKey(const KeyPress& key) override;
+  void OwnPictureFocus(bool focused) override;
+  // The indicated number and every number's count of marks.
+  AccessibleFigures Figures() const override;
 
  private:
   // Applies a waiting click, then draws the indicated number and every mark anew, so the
   // previous number's marks turn purple without any erasing.
   void RefreshPatterns(Canvas& canvas);
+  // Moves the focus mark to the focused row, or takes it away while it is not shown.
+  void DrawFocusMark(Canvas& canvas);
+
+  NumberFocus focus_{NumberLayout::Column, 1};
+  int markedRow_ = 0;  // the number whose row shows the focus mark, or 0
 };
 
 }  // namespace lotto

@@ -102,6 +102,19 @@ TRandomWindow::TRandomWindow(TAnalyzerApp& app, TMainWindow& owner, const std::s
   AddButtons(kButtons);
 }
 
+AccessibleFigures TRandomWindow::Figures() const {
+  RandomNumbers set = Selection().RandomSet;
+  SortRandomSet(set);
+  AccessibleFigures figures;
+  figures.name = "Six random numbers";
+  for (int slot = 0; slot < kRandomTiles; ++slot) {
+    figures.Add("Random number " + std::to_string(slot + 1) +
+                    " of 6: " + std::to_string(set[static_cast<std::size_t>(slot)]),
+                FigureRole::Value, TileOf(slot).tile);
+  }
+  return figures;
+}
+
 void TRandomWindow::Paint(Canvas& canvas) {
   DrawScreenFrame(canvas, kFrameColour);
   RandomNumbers& set = Selection().RandomSet;

@@ -84,6 +84,8 @@ class TRandomWindow : public TMainWindow {
   TRandomWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   // Sorts the random set in place, then draws its six tiles.
   void Paint(Canvas& canvas) override;
+  // The six numbers, ascending, tile by tile.
+  AccessibleFigures Figures() const override;
 };
 
 }  // namespace lotto

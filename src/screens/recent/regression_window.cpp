@@ -125,6 +125,32 @@ void DrawPeriod(Canvas& canvas, const RegressionFit& fit) {
            style.colour);
 }
 
+// A figure of a period as a voice reads it: the value with the decimals the field shows, uncut,
+// or "none" where the field shows dashes.
+std::string SpokenFigure(const std::optional<double>& value, int decimals) {
+  return value ? FixedText(*value, decimals) : std::string("none");
+}
+
+Rect FieldRect(const Field& field, int y) {
+  return {field.x, y, field.x + 7 * field.width, y + 14};
+}
+
+void AddPeriodCells(AccessibleFigures& figures, const RegressionFit& fit) {
+  const std::string period = kPeriodStyles[static_cast<std::size_t>(fit.Period)].name;
+  const int y = TextRowY(fit.Period);
+  const std::optional<double> determination = fit.DeterminationPercent;
+  figures.Add(period + ", regression factor: " + SpokenFigure(fit.Factor, 2), FigureRole::Cell,
+              FieldRect(kRegField, y));
+  figures.Add(period + ", correlation: " + SpokenFigure(fit.Correlation, 4), FigureRole::Cell,
+              FieldRect(kCorField, y));
+  figures.Add(period + ", determination: " +
+                  (determination ? FixedText(*determination, 3) + "%" : std::string("none")),
+              FigureRole::Cell, FieldRect(kDetField, y));
+  figures.Add(period + ", frequency: " + FixedText(fit.FrequencyPercent, 2) + "%, expected " +
+                  std::string(kExpectedFrequencyText).substr(1, 6),
+              FigureRole::Cell, FieldRect(kFreqField, y));
+}
+
 }  // namespace
 
 DrawnFlags DrawnRows(const TwoYearWindow& window, int testedNumber) {
@@ -243,6 +269,23 @@ TRegressionWindow::TRegressionWindow(TAnalyzerApp& app, TMainWindow& owner,
   Selection().ScreenState = ss_Regression;
   AddButtons(kButtons);
   Selection().SelectedPeriod = 1;
+}
+
+AccessibleFigures TRegressionWindow::Figures() const {
+  const RegressionFigures figures =
+      ComputeRegressionFigures(State().twoYearWindow, Selection().TestedNumber);
+  int drawn = 0;
+  for (const auto flag : figures.Drawn) drawn += flag;
+  AccessibleFigures list;
+  list.name = "Frequency and regression of the tested number";
+  list.Add("Tested Number: " + std::to_string(figures.TestedNumber), FigureRole::Value,
+           {500, kNumberY, 632, kNumberY + 14});
+  list.Add("Drawn in " + std::to_string(drawn) + " of the latest 208 draws", FigureRole::Value,
+           {RowX(1), kMarkBottom - kFrequencyPixels, kTrendRightX, kMarkBottom});
+  for (int period = kFirstPeriod; period <= kLastWindowPeriod; ++period) {
+    AddPeriodCells(list, figures.Fits[static_cast<std::size_t>(period)]);
+  }
+  return list;
 }
 
 void TRegressionWindow::Paint(Canvas& canvas) {

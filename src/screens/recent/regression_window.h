@@ -93,6 +93,8 @@ class TRegressionWindow : public TMainWindow {
  public:
   TRegressionWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
+  // The tested number, how often it was drawn, and each period's four figures as cells.
+  AccessibleFigures Figures() const override;
 };
 
 }  // namespace lotto

@@ -5,6 +5,7 @@
 #include "app/analyzer_app.h"
 #include "app/command_ids.h"
 #include "app/drawing.h"
+#include "app/figure_words.h"
 #include "data/draw_calendar.h"
 #include "data/draw_scan.h"
 #include "data/two_year_window.h"
@@ -199,6 +200,34 @@ bool TSkippingWindow::OwnCommand(int id) {
   if (id != cm_RefreshSkipping) return false;
   App().GetHost().DrawOutsidePaint(*this, [this](Canvas& canvas) { RefreshSkipping(canvas); });
   return true;
+}
+
+AccessibleFigures TSkippingWindow::Figures() const {
+  const AnalyzerState& state = State();
+  const SelectionState& selection = state.selection;
+  const SkippingCounts counts =
+      CountGaps(state.history.Archive(), selection.TestedNumber,
+                PeriodSizeOf(selection.SelectedPeriod), state.LastArchiveIndex());
+  AccessibleFigures list;
+  list.name = "Skipping habit of the tested number";
+  std::string caption = Spoken(PeriodCaptionOf(selection.SelectedPeriod, state.history.DateOf(0)));
+  if (PeriodSizeOf(selection.SelectedPeriod) == kWholeHistory) {
+    caption = std::to_string(state.history.TotalDraws()) + " " + caption;
+  }
+  list.Add(caption, FigureRole::Text, {kDrawTotalX, kTopLineY, kLabelX, kTopLineY + kTextHeight});
+  list.Add("Tested Number: " + std::to_string(selection.TestedNumber), FigureRole::Value,
+           {kLabelX, kTopLineY, 632, kTopLineY + kTextHeight});
+  for (int gap = 0; gap < kGapCells; ++gap) {
+    const int x = CellX(gap % kTableSide);
+    const int y = CellY(gap / kTableSide);
+    const std::string skipped = gap == kOpenEndedGap
+                                    ? "99 or more draws"
+                                    : (gap == 1 ? "1 draw" : std::to_string(gap) + " draws");
+    list.Add(
+        "Skipped " + skipped + ": " + TimesText(counts.GapCounts[static_cast<std::size_t>(gap)]),
+        FigureRole::Cell, {x, y, x + kCellWipeWidth, y + kTextHeight});
+  }
+  return list;
 }
 
 void TSkippingWindow::RefreshSkipping(Canvas& canvas) {

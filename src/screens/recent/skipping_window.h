@@ -52,6 +52,8 @@ class TSkippingWindow : public TMainWindow {
   TSkippingWindow(TAnalyzerApp& app, TMainWindow& owner, const std::string& title);
   void Paint(Canvas& canvas) override;
   bool OwnCommand(int id) override;
+  // The period, the tested number and the hundred cells of the table, row by row.
+  AccessibleFigures Figures() const override;
 
  private:
   // Recounts the gaps and draws the counts, the tested number and the period caption.
