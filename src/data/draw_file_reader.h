@@ -1,22 +1,30 @@
 #pragma once
 // The reader of draw files as lotteries publish them and spreadsheets save them: text in, dated
 // draws out, or the line and what is wrong with it. It finds on its own what a file leaves
-// open: the separator (comma, semicolon or tab), whether the first line names the columns, which
-// columns hold the date and the six numbers, and whether the rows run oldest or newest first.
-// Dates are read in the forms 1997-03-01, 01.03.1997, "March 1, 1997" and "1 March 1997", each
-// with or without a weekday in front (checked when given), and d/m/y or m/d/y with slashes when
-// the order is given or only one reading is a real day.
+// open: the text's encoding (UTF-8, else Windows-1252; UTF-16 and UTF-32 by their byte order
+// mark) and line ends, the separator (comma, semicolon or tab), whether the first line names the
+// columns, which columns hold the date, the six numbers and the draw's other fields (a bonus
+// number, an extra digit, the game's draw number, the order of a date's draws, each prize
+// class's winners and payout; a second draw of the date in the same row), and whether the rows
+// run oldest or newest first. Dates are read in the forms 1997-03-01, 01.03.1997,
+// "March 1, 1997" and "1 March 1997", each with or without a weekday in front (checked when
+// given), and d/m/y or m/d/y with slashes when the order is given or only one reading is a real
+// day. A date may have several draws: they come out in the order of the file's sequence column,
+// else of the file (turned with the rest in a file listed newest first).
 //
 // The file is read as a stream, a line at a time, so that its memory stays bounded by the draws
 // it holds: a line longer than kMaxDrawLineBytes or with more than kMaxDrawFields fields is
 // refused at that line before it is split. It is all or nothing: the first fault stops the
 // reading, and no draw of a file with a fault is handed on. The reader knows nothing of a
-// stored history; matching the draws against one is its caller's work.
+// stored history; matching the draws against one is its caller's work. Its parts are under
+// data/reader: bytes to lines, the dialect, the header, the date forms, the rows.
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +33,7 @@
 #include "data/civil_date.h"
 #include "data/draw.h"
 #include "data/draw_history.h"
+#include "data/reader/file_rows.h"
 
 namespace lotto {
 
@@ -50,66 +59,50 @@ struct DrawFileError {
   bool needsDateOrder = false;
 };
 
-// A draw as the file gives it: what DrawFileRows hands out, one row at a time.
-struct DrawFileRow {
-  std::int32_t day = 0;   // the date as its DayNumber
-  std::int32_t line = 0;  // its line in the file, 1 = the first line
-  Draw numbers{};
-
-  CivilDate Date() const { return DateFromDayNumber(day); }
-  DatedDraw Dated() const { return DatedDraw{Date(), numbers}; }
-  friend bool operator==(const DrawFileRow&, const DrawFileRow&) = default;
+// How the file's bytes were read as text.
+enum class TextEncoding {
+  Utf8,               // with or without a byte order mark
+  Windows1252,        // a file that is not UTF-8
+  Utf16LittleEndian,  // the next four with a byte order mark only
+  Utf16BigEndian,
+  Utf32LittleEndian,
+  Utf32BigEndian,
 };
 
-// The rows of a file as two columns, the numbers (six bytes a draw, the size of the history's
-// archive, which takes them over whole) and the days (four bytes), so that a million of them
-// stay near the size of the history made from them. A row's line is not kept with it: it is the
-// row's place in the reading plus an offset that changes only after lines that are not rows (a
-// header, blank lines), and only the places where it changes are kept.
-class DrawFileRows {
- public:
-  std::size_t size() const { return numbers_.size(); }
-  bool empty() const { return numbers_.empty(); }
-  DrawFileRow operator[](std::size_t index) const;
-  DrawFileRow front() const { return (*this)[0]; }
-  DrawFileRow back() const { return (*this)[size() - 1]; }
+// "UTF-8", "Windows-1252", "UTF-16 little-endian"...
+std::string_view EncodingName(TextEncoding encoding);
 
-  // The next row in the file's order; its line is after the line of the row before.
-  void push_back(const DrawFileRow& row);
-  // The rows in the other order, the lines going with them.
-  void Reverse();
+// What a column that is not the date or a draw's numbers holds.
+enum class DrawField {
+  None,  // left out: the reader does not read it
+  Bonus,
+  Extra,  // the extra digit, 0 to 9
+  DrawNumber,
+  Sequence,  // the order of a date's draws
+  Winners,   // of a prize class
+  Payout,    // of a prize class
+};
 
-  struct Columns {
-    std::vector<Draw> numbers;
-    std::vector<std::int32_t> days;
-  };
-  // Both columns, moved out in the order of the rows: the rows are empty afterwards.
-  Columns TakeColumns();
-
-  friend bool operator==(const DrawFileRows& a, const DrawFileRows& b);
-
- private:
-  // From the row at this place in the file's order on, line = place + offset.
-  struct LineShift {
-    std::int32_t firstPlace = 0;
-    std::int32_t offset = 0;
-  };
-  std::int32_t LineAt(std::size_t place) const;
-
-  std::vector<Draw> numbers_;
-  std::vector<std::int32_t> days_;
-  std::vector<LineShift> lineShifts_;  // places rising
-  bool reversed_ = false;              // index i is place size() - 1 - i
+struct DrawFileColumn {
+  std::string name;  // as the header names it ("Bonus"), or by its place ("column 9")
+  DrawField field = DrawField::None;
 };
 
 struct DrawFile {
-  DrawFileRows rows;         // oldest first, whatever the file's order
+  DrawFileRows rows;         // oldest first, whatever the file's order; a date's draws in order
   bool newestFirst = false;  // the file listed its rows newest first
   bool hasHeader = false;
   char separator = ',';
-  // The columns that are not the date or one of the six numbers, as the header names them
-  // ("Bonus") or by their place when there is no header ("column 9").
+  TextEncoding encoding = TextEncoding::Utf8;
+  int drawsARow = 1;      // 2: each row holds the first and the second draw of its date
+  int mostDrawsADay = 0;  // the most draws that one date has
+  // Every column but the date and the draws' numbers, in the file's order.
+  std::vector<DrawFileColumn> otherColumns;
+  // The names of those the reader does not read (DrawField::None), in the file's order.
   std::vector<std::string> leftOutColumns;
+
+  // A column holds the field.
+  bool Gives(DrawField field) const;
 };
 
 struct DrawFileOptions {
@@ -122,6 +115,9 @@ using DrawFileResult = std::variant<DrawFile, DrawFileError>;
 class DrawFileReader {
  public:
   explicit DrawFileReader(DrawFileOptions options = {});
+  ~DrawFileReader();
+  DrawFileReader(DrawFileReader&&) noexcept;
+  DrawFileReader& operator=(DrawFileReader&&) noexcept;
 
   // The next bytes of the file. False once a fault is found; later bytes are then ignored.
   bool Feed(std::string_view bytes);
@@ -129,37 +125,9 @@ class DrawFileReader {
   DrawFileResult Finish();
 
  private:
-  struct Layout {
-    std::size_t dateColumn = 0;
-    std::size_t numberColumns[kNumbersPerDraw] = {};
-    std::size_t fieldsNeeded = 0;
-  };
-  struct Field {
-    std::size_t offset = 0;  // into fieldText_
-    std::size_t size = 0;
-  };
-
-  bool Fail(int line, std::string message);
-  bool TakeLine(std::string_view line);
-  bool SplitFields(std::string_view line);
-  std::string_view FieldText(std::size_t column) const;
-  bool ReadHeader();
-  bool LayoutFromFirstRow();
-  bool ReadRow();
-
-  DrawFileOptions options_;
-  DrawFile file_;
-  std::optional<DrawFileError> error_;
-  std::optional<Layout> layout_;
-  DateOrder slashOrder_ = DateOrder::Unknown;  // of the first date with slashes read alone
-  int slashOrderLine_ = 0;
-  std::string pending_;  // the start of a line whose end has not come yet
-  std::string fieldText_;
-  std::vector<Field> fields_;
-  std::size_t bytesRead_ = 0;
-  int lineNumber_ = 0;
-  bool separatorKnown_ = false;
-  bool byteOrderMarkChecked_ = false;
+  // The reading's parts (src/data/reader): bytes to lines, the dialect, the header, the rows.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // The whole text at once.
@@ -168,12 +136,25 @@ DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {})
 DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
 
 // The history of the file's draws. It takes over the rows' numbers column as its archive, and the
-// days are let go once its own dates are made, so that the two are not held whole together.
+// days are let go once its own dates are made, so that the two are not held whole together. The
+// history keeps the date and six numbers of one draw a date: CheckOneDrawADay comes first.
 DrawHistory TakeHistory(DrawFile& file);
 
 // A new history needs the draws of two years: the latest 208 are the window every recent
 // period is counted in.
 std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file);
+
+// The names of the columns whose fields the caller does not keep (kept), with those the reader
+// does not read, in the file's order: what a summary names as left out.
+std::vector<std::string> ColumnsNotKept(const DrawFile& file, std::span<const DrawField> kept);
+
+// How a summary says that the file was not read as UTF-8 ("read as Windows-1252 text, since it
+// is not UTF-8"), or nothing for UTF-8.
+std::string EncodingNote(const DrawFile& file);
+
+// A history that keeps one draw a date refuses a file with more: the line of the first date
+// that has a second draw.
+std::optional<DrawFileError> CheckOneDrawADay(const DrawFile& file);
 
 // "line 12: ..." or, for the file as a whole, the message alone.
 std::string DrawFileErrorText(const DrawFileError& error);

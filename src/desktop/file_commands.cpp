@@ -129,6 +129,8 @@ std::optional<DrawFile> ReadWithOrder(const DesktopShell& shell,
     fault = *error;
   } else {
     fault = CheckNewHistorySize(std::get<DrawFile>(result));
+    // The saved draws keep one draw a date.
+    if (!fault) fault = CheckOneDrawADay(std::get<DrawFile>(result));
   }
   if (fault) {
     shell.Warn(kDrawsNotOpenedCaption, "The draws in\n" + file.string() + "\ncannot be used: " +
@@ -240,8 +242,15 @@ std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* 
           ? "The built-in " + SpanText(replacement.next) + ", "
           : "The " + SpanText(replacement.next) + ", in\n" + replacement.source.string() + "\n";
   text += "will replace the current " + SpanText(replacement.current) + ".";
-  if (file != nullptr && !file->leftOutColumns.empty()) {
-    text += "\n\nLeft out of the file: " + ListText(file->leftOutColumns) + ".";
+  // The saved draws keep the date and the six numbers only.
+  if (const std::vector<std::string> leftOut =
+          file != nullptr ? ColumnsNotKept(*file, {}) : std::vector<std::string>();
+      !leftOut.empty()) {
+    text += "\n\nLeft out of the file: " + ListText(leftOut) + ".";
+  }
+  if (const std::string note = file != nullptr ? EncodingNote(*file) : std::string();
+      !note.empty()) {
+    text += "\n\nThe file was " + note + ".";
   }
   if (!replacement.saved) {
     text += "\n\nNo place to keep saved draws is known: the new draws last for this run only.";

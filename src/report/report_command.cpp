@@ -98,13 +98,17 @@ int RunRecover(const ReportEnvironment& environment, const ReportOptions& option
   return kExitSuccess;
 }
 
-// The file's columns that the import did not read, as the summary names them.
+// The file's columns that the import did not keep, as the summary names them (the saved history
+// keeps the date and the six numbers only), after the text's encoding when it was not UTF-8.
 void SayLeftOut(const ReportEnvironment& environment, const DrawFile& file) {
-  if (file.leftOutColumns.empty()) return;
-  environment.out << (file.leftOutColumns.size() == 1 ? "Left out the column "
-                                                      : "Left out the columns ");
-  for (std::size_t i = 0; i < file.leftOutColumns.size(); ++i) {
-    environment.out << (i > 0 ? ", " : "") << file.leftOutColumns[i];
+  if (const std::string note = EncodingNote(file); !note.empty()) {
+    environment.out << "The file was " << note << ".\n";
+  }
+  const std::vector<std::string> leftOut = ColumnsNotKept(file, {});
+  if (leftOut.empty()) return;
+  environment.out << (leftOut.size() == 1 ? "Left out the column " : "Left out the columns ");
+  for (std::size_t i = 0; i < leftOut.size(); ++i) {
+    environment.out << (i > 0 ? ", " : "") << leftOut[i];
   }
   environment.out << ".\n";
 }
@@ -124,6 +128,10 @@ std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options)
   }
   DrawFileResult read = ReadDrawStream(in, DrawFileOptions{ImportDateOrder(options)});
   if (auto* error = std::get_if<DrawFileError>(&read)) {
+    return DataError(FileFault(options.importFile, *error));
+  }
+  // The saved history keeps one draw a date.
+  if (auto error = CheckOneDrawADay(std::get<DrawFile>(read))) {
     return DataError(FileFault(options.importFile, *error));
   }
   return std::get<DrawFile>(std::move(read));

@@ -53,14 +53,14 @@ std::vector<GoodFile> GoodFiles() {
        "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\r\n01.03.1997;3;11;19;27;35;43;7\r\n"
        "05.03.1997;49;2;30;8;14;41;0\r\n",
        {},
-       {"Superzahl"}},
+       {}},
       {"tabs, weekdays with a comma, other columns around the draw",
        "Draw Number\tDraw Date\tNumber Drawn 1\tNumber Drawn 2\tNumber Drawn 3\tNumber Drawn "
        "4\tNumber Drawn 5\tNumber Drawn 6\tBonus Number\tJackpot\n"
        "1234\tSaturday, March 1, 1997\t3\t11\t19\t27\t35\t43\t7\t$1,000,000\n"
        "1235\tWednesday, March 5, 1997\t49\t2\t30\t8\t14\t41\t9\t$2,000,000\n",
        {},
-       {"Draw Number", "Bonus Number", "Jackpot"}},
+       {"Jackpot"}},
       {"the program's own export, quoted dates with the padded day",
        "index,date,n1,n2,n3,n4,n5,n6\n0,\"Saturday March  1, 1997\",3,11,19,27,35,43\n"
        "1,\"Wednesday March  5, 1997\",49,2,30,8,14,41\n",
@@ -138,6 +138,17 @@ TEST(DrawFileReader, ChoosesTheSeparatorThatSplitsTheFirstLine) {
   }
 }
 
+// ASCII text as UTF-16 or UTF-32, little-endian or big-endian, without a byte order mark.
+std::string Wide(std::string_view ascii, int unitSize, bool littleEndian) {
+  std::string bytes;
+  for (const char c : ascii) {
+    std::string unit(static_cast<std::size_t>(unitSize), '\0');
+    unit[littleEndian ? 0 : unit.size() - 1] = c;
+    bytes += unit;
+  }
+  return bytes;
+}
+
 struct BadFile {
   const char* name;
   std::string text;
@@ -146,16 +157,29 @@ struct BadFile {
   DrawFileOptions options = {};
 };
 
+// Different draws, all on March 1, 1997.
+std::string DrawsOnADate(int count) {
+  std::string text = "Date,N1,N2,N3,N4,N5,N6\n";
+  for (int a = 5, b = 6, i = 0; i < count; ++i) {
+    text += "1997-03-01,1,2,3,4," + std::to_string(a) + "," + std::to_string(b) + "\n";
+    if (++b > kHighestNumber) b = ++a + 1;
+  }
+  return text;
+}
+
 std::vector<BadFile> BadFiles() {
   const std::string header = "Date,N1,N2,N3,N4,N5,N6\n";
+  const std::string bonus = "Date,N1,N2,N3,N4,N5,N6,Bonus\n";
+  const std::string prizes = "Date,N1,N2,N3,N4,N5,N6,Winners Class 1,Payout Class 1\n";
   const std::string good = "1997-03-01,3,11,19,27,35,43\n";
   return {
       {"an empty file", "", 1, "holds no draws"},
-      {"UTF-16",
-       std::string("\xFF\xFE"
-                   "D\0a\0t\0e\0\t\0",
-                   12),
-       1, "written in UTF-16"},
+      {"UTF-16 with a lone surrogate",
+       "\xFF\xFE" + Wide(header + "1997-03-01,", 2, true) + std::string("\x00\xDC", 2), 2,
+       "UTF-16 little-endian text holds a character that is none"},
+      {"UTF-16 that ends inside a character",
+       "\xFE\xFF" + Wide(header + "1997", 2, false) + std::string(1, '\0'), 2,
+       "the file ends inside a character of its UTF-16 big-endian text"},
       {"a header alone", header, 2, "no draws after its header"},
       {"no separator", "1997-03-01 3 11 19 27 35 43\n", 1, "no comma, semicolon or tab"},
       {"a header without a date column", "Day,N1,N2,N3,N4,N5,N6\n", 1,
@@ -195,11 +219,12 @@ std::vector<BadFile> BadFiles() {
        2,
        "not a day when read as day/month/year",
        {DateOrder::DayFirst}},
-      {"the same date twice", header + good + "1997-03-01,1,2,3,4,5,6\n", 3,
-       "is the date of line 2 too"},
-      {"the same date twice across skipped lines",
-       header + "\n" + good + "\n\n,,,,,,\n1997-03-01,1,2,3,4,5,6\n", 7,
-       "is the date of line 3 too"},
+      {"the same draw twice on a date", header + good + "1997-03-01,43,35,27,19,11,3\n", 3,
+       "the draw of March 1, 1997 is the one of line 2 again, 43 35 27 19 11 3; most likely a row "
+       "given twice"},
+      {"the same draw twice across skipped lines and another draw",
+       header + "\n" + good + "\n1997-03-01,1,2,3,4,5,6\n,,,,,,\n" + good, 7,
+       "is the one of line 3 again"},
       {"dates out of order", header + good + "1997-03-05,1,2,3,4,5,6\n1997-03-04,1,2,3,4,5,6\n", 4,
        "March 4, 1997 is before March 5, 1997 of line 3; the rows must run oldest first"},
       {"newest first, then out of order",
@@ -214,6 +239,52 @@ std::vector<BadFile> BadFiles() {
        "more than 32 fields"},
       {"a NUL byte in the date", header + "1997-03-01" + '\0' + ",3,11,19,27,35,43\n", 2,
        "\"1997-03-01\\x00\" is not a date"},
+      {"a bonus among the six",
+       bonus + "1997-03-01,3,11,19,27,35,43,7\n1997-03-05,3,11,19,27,35,44,11\n", 3,
+       "the bonus number 11 is one of the six numbers"},
+      {"a bonus of 50", bonus + "1997-03-01,3,11,19,27,35,43,50\n", 2,
+       "the bonus number is 50; it is 1 to 49"},
+      {"a bonus of 0", bonus + "1997-03-01,3,11,19,27,35,43,0\n", 2,
+       "the bonus number is 0; it is 1 to 49"},
+      {"an extra digit of 10",
+       "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\n01.03.1997;3;11;19;27;35;43;10\n", 2,
+       "the extra digit is 10; it is one digit, 0 to 9"},
+      {"a number above 49 after rows listed oldest first",
+       header + good + "1997-03-05,3,11,19,27,35,52\n1997-03-08,3,11,19,27,35,53\n", 3,
+       "number 6 is 52; the numbers are 1 to 49; the file's game changed to one of more numbers "
+       "by this line: no row before it holds a number above 49"},
+      {"a bonus above 49 in a file listed newest first",
+       bonus + "1997-03-12,1,2,3,4,5,6,7\n1997-03-08,1,2,3,4,5,6,55\n1997-03-05,1,2,3,4,5,7,8\n"
+               "1997-03-01,1,2,3,4,5,8,9\n",
+       3,
+       "the bonus number is 55; it is 1 to 49; the file's game changed to one of more numbers: no "
+       "row from line 4 on holds a number above 49"},
+      {"a game of more numbers throughout",
+       header + "1997-03-01,1,2,3,4,5,52\n1997-03-05,1,2,3,4,5,6\n1997-03-08,1,2,3,4,5,53\n", 2,
+       "number 6 is 52; the numbers are 1 to 49; the file's game draws from more than 49 numbers"},
+      {"a fault of the text after a number above 49",
+       header + "1997-03-01,1,2,3,4,5,52\n\"1997-03-05,1,2,3,4,5,6\n" + std::string(5000, ' '), 2,
+       "the file's game draws from more than 49 numbers"},
+      {"a sequence number twice on a date",
+       "Draw Date,Sequence,N1,N2,N3,N4,N5,N6\n1997-03-01,0,1,2,3,4,5,6\n"
+       "1997-03-01,1,1,2,3,4,5,7\n1997-03-01,1,1,2,3,4,5,8\n",
+       4, "the sequence number 1 of March 1, 1997 is the one of line 3 too"},
+      {"a row's second draw the same as its first",
+       "Date;N1;N2;N3;N4;N5;N6;N1 Draw 2;N2 Draw 2;N3 Draw 2;N4 Draw 2;N5 Draw 2;N6 Draw 2\n"
+       "1997-03-01;1;2;3;4;5;6;6;5;4;3;2;1\n",
+       2, "the row's two draws are the same, 6 5 4 3 2 1"},
+      {"a second draw without number 4",
+       "Date;N1;N2;N3;N4;N5;N6;N1 Draw 2;N2 Draw 2;N3 Draw 2;N5 Draw 2;N6 Draw 2\n", 1,
+       "the header names no column for number 4 of the second draw"},
+      {"a payout that is no amount", prizes + "1997-03-01,1,2,3,4,5,6,2,1.2.3\n", 2,
+       "the payout of class 1 \"1.2.3\" is not an amount"},
+      {"winners that are no whole number", prizes + "1997-03-01,1,2,3,4,5,6,1.5,100\n", 2,
+       "the winners of class 1 \"1.5\" are not a whole number"},
+      {"a draw number that is no number",
+       "Draw Number,Date,N1,N2,N3,N4,N5,N6\nx12,1997-03-01,1,2,3,4,5,6\n", 2,
+       "the draw number \"x12\" is not a whole number"},
+      {"more than 255 draws on a date", DrawsOnADate(256), 257,
+       "the date March 1, 1997 has more than 255 draws"},
   };
 }
 
@@ -410,7 +481,8 @@ TEST(DrawFileReader, ReadsTheSameInPiecesAsWhole) {
 }
 
 // Random bytes and mutations of a good file: no crash, every refusal one line with a line in
-// the file, every acceptance six different numbers 1 to 49 a draw in strictly increasing dates.
+// the file, every acceptance six different numbers 1 to 49 a draw in rising dates, the draws
+// of one date different.
 TEST(DrawFileReader, SurvivesRandomAndMutatedInput) {
   std::mt19937 random(649);
   std::string good =
@@ -473,7 +545,14 @@ TEST(DrawFileReader, SurvivesRandomAndMutatedInput) {
       ASSERT_TRUE(IsValidDraw(file.rows[i].numbers));
       ASSERT_TRUE(IsValidDate(file.rows[i].Date()));
       if (i > 0) {
-        ASSERT_LT(file.rows[i - 1].Date(), file.rows[i].Date());
+        // A date's draws are apart.
+        ASSERT_LE(file.rows[i - 1].Date(), file.rows[i].Date());
+        if (file.rows[i - 1].day == file.rows[i].day) {
+          Draw a = file.rows[i - 1].numbers, b = file.rows[i].numbers;
+          std::sort(a.begin(), a.end());
+          std::sort(b.begin(), b.end());
+          ASSERT_NE(a, b);
+        }
       }
     }
   }

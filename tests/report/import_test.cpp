@@ -221,6 +221,54 @@ TEST_F(SavedHistory, ABadRowWritesNothing) {
   }
 }
 
+// The lotteries' own forms (rows written for the tests): the saved history takes their dates and
+// six numbers, names every other column as left out and the text's encoding when it is not
+// UTF-8, and refuses a second draw on a date, which it cannot keep, at the line of the draw.
+TEST_F(SavedHistory, TheLotteriesOwnFormsAddTheirDatesAndNumbers) {
+  struct Case {
+    const char* file;
+    int exitCode;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"germany-6aus49.csv",
+       0,
+       {"Imported 3 draws (index 1018 to 1020, Wednesday May  1, 2013 to Wednesday May  8, 2013)",
+        "\nThe file was read as Windows-1252 text, since it is not UTF-8.\nLeft out the columns "
+        "Zusatzzahl, Spiel 77, Superzahl, Gewinner Kl. 1, Quote Kl. 1, Gewinner Kl. 2,",
+        ", Quote Kl. 9, Spieleinsätze.\n"}},
+      {"canada-649.csv",
+       1,
+       {": line 4: the date January 4, 2014 is the date of line 3 too; a day has one draw; "
+        "nothing was imported\n"}},
+      {"czech-sportka.csv",
+       1,
+       {": line 2: the row holds two draws of March 7, 2025; a day has one draw; nothing was "
+        "imported\n"}},
+      {"uk-lotto-59.csv", 1, {": line 3: number 5 is 52; the numbers are 1 to 49;"}},
+      {"uk-lotto.csv",
+       0,
+       {"Imported 3 draws (index 1021 to 1023, ",
+        "\nLeft out the columns Bonus Ball, Ball Set, Machine, Raffles, DrawNumber.\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = ReadBytes(file_);
+    const fs::path input = fs::path(LOTTO_REPORT_FIXTURES) / "published" / c.file;
+    const ReportRun run = RunInProcess({"import", input.string(), "--history", file_.string()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    for (const std::string& said : c.said) {
+      EXPECT_NE((c.exitCode == 0 ? run.out : run.err).find(said), std::string::npos)
+          << run.out << run.err;
+    }
+    if (c.exitCode != 0) {
+      EXPECT_EQ(ReadBytes(file_), before);
+    }
+  }
+  EXPECT_EQ(Stored().TotalDraws(), 1024);
+  EXPECT_EQ(Stored().DateOf(1023), (CivilDate{2013, 6, 15}));
+}
+
 TEST_F(SavedHistory, ExportThenImportIntoAFreshStoreGivesTheSameHistory) {
   ASSERT_EQ(RunInProcess({"import",
                           Write("more.csv", kHeader + Row(1018, kNew2) + Row(1019, kNew3)).string(),
