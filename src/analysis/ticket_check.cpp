@@ -1,6 +1,8 @@
 #include "analysis/ticket_check.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "analysis/combinatorics.h"
 
@@ -22,29 +24,48 @@ std::string TicketProblem(const Ticket& ticket) {
 
 double SharedChance(int shared) { return HypergeometricShared(shared); }
 
+namespace {
+
+// Bit n set for each number n of the draw: the numbers a ticket and a draw share are then one
+// AND and a count of bits, with no table and nothing allocated per draw.
+std::uint64_t NumberMask(const Draw& draw) {
+  std::uint64_t mask = 0;
+  // A number past 63 (only a damaged row holds one) sets no bit rather than another's.
+  for (const auto number : draw) mask |= std::uint64_t{number < 64} << (number & 63U);
+  return mask;
+}
+
+std::vector<int> NumbersOf(std::uint64_t mask) {
+  std::vector<int> numbers;
+  numbers.reserve(static_cast<std::size_t>(std::popcount(mask)));
+  for (; mask != 0; mask &= mask - 1) numbers.push_back(std::countr_zero(mask));
+  return numbers;
+}
+
+}  // namespace
+
+std::uint64_t TicketMask(const Ticket& ticket) {
+  std::uint64_t mask = 0;
+  for (const int number : ticket) mask |= std::uint64_t{1} << (number & 63);
+  return mask;
+}
+
 TicketCheck CheckTicket(std::span<const Draw> archive, const Ticket& ticket, int from, int to) {
   TicketCheck check;
   for (int k = kFewestReported; k <= kNumbersPerDraw; ++k) {
     check.summary[static_cast<std::size_t>(k - kFewestReported)].shared = k;
   }
-  std::array<bool, kHighestNumber + 1> onTicket{};
-  for (int number : ticket) onTicket[static_cast<std::size_t>(number)] = true;
+  const std::uint64_t onTicket = TicketMask(ticket);
   const int first = std::max(from, 0);
   const int last = std::min(to, static_cast<int>(archive.size()) - 1);
   for (int index = first; index <= last; ++index) {
     ++check.draws;
-    TicketMatch match{index, {}};
-    for (auto number : archive[static_cast<std::size_t>(index)]) {
-      if (onTicket[number]) match.numbers.push_back(number);
-    }
-    // A damaged draw that holds a number twice still shares it once.
-    std::sort(match.numbers.begin(), match.numbers.end());
-    match.numbers.erase(std::unique(match.numbers.begin(), match.numbers.end()),
-                        match.numbers.end());
-    const int shared = static_cast<int>(match.numbers.size());
-    if (shared < kFewestReported) continue;
-    ++check.summary[static_cast<std::size_t>(shared - kFewestReported)].seen;
-    check.matches.push_back(std::move(match));
+    // A damaged draw that holds a number twice still shares it once: the mask holds it once.
+    const std::uint64_t shared = NumberMask(archive[static_cast<std::size_t>(index)]) & onTicket;
+    const int count = std::popcount(shared);
+    if (count < kFewestReported) continue;
+    ++check.summary[static_cast<std::size_t>(count - kFewestReported)].seen;
+    check.matches.push_back(TicketMatch{index, NumbersOf(shared)});
   }
   for (SharedSummary& row : check.summary) row.expected = check.draws * SharedChance(row.shared);
   return check;

@@ -4,6 +4,7 @@
 // many chance gives. Plain functions over the archive; dates are the caller's to add.
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ struct TicketCheck {
   std::vector<TicketMatch> matches;
   std::array<SharedSummary, kNumbersPerDraw - kFewestReported + 1> summary{};  // 3 to 6
 };
+
+// Bit n set for each number n of a valid ticket.
+std::uint64_t TicketMask(const Ticket& ticket);
 
 // The draws from..to (archive indices, both included; clamped to the archive) against a valid
 // ticket.

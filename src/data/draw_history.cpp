@@ -32,9 +32,7 @@ void DayColumn::push_back(std::int32_t day) {
   wide_.emplace_back(index, day);
 }
 
-std::int32_t DayColumn::operator[](std::size_t index) const {
-  const std::uint16_t offset = offsets_[index];
-  if (offset != kWhole) return bases_[index / kBlock] + std::int32_t{offset};
+std::int32_t DayColumn::Wide(std::size_t index) const {
   const auto found = std::lower_bound(wide_.begin(), wide_.end(), index,
                                       [](const std::pair<std::size_t, std::int32_t>& entry,
                                          std::size_t wanted) { return entry.first < wanted; });
@@ -75,6 +73,7 @@ DrawHistory DrawHistory::FromDatedDraws(std::span<const DatedDraw> rows) {
     history.archive_.push_back(row.numbers);
     history.days_.push_back(static_cast<std::int32_t>(DayNumber(row.date)));
   }
+  for (std::size_t i = 0; i < rows.size(); ++i) history.SetExtras(i, rows[i].extras);
   history.RebuildRing();
   return history;
 }
@@ -87,6 +86,68 @@ DrawHistory DrawHistory::FromDatedArchive(std::vector<Draw> archive,
   for (const std::int32_t day : days) history.days_.push_back(day);
   history.RebuildRing();
   return history;
+}
+
+DrawHistory DrawHistory::FromDatedArchive(std::vector<Draw> archive,
+                                          std::span<const std::int32_t> days,
+                                          std::vector<DrawExtras> extras) {
+  DrawHistory history = FromDatedArchive(std::move(archive), days);
+  if (extras.size() != history.archive_.size()) return history;
+  history.extras_ = std::move(extras);
+  for (const DrawExtras& each : history.extras_) {
+    history.bonusDraws_ += each.HasBonus() ? 1 : 0;
+    history.extraDraws_ += each.HasExtra() ? 1 : 0;
+  }
+  return history;
+}
+
+void DrawHistory::SetExtras(std::size_t index, const DrawExtras& extras) {
+  if (extras_.empty()) {
+    if (extras.Empty()) return;
+    extras_.resize(archive_.size());
+  }
+  if (extras_.size() < archive_.size()) extras_.resize(archive_.size());
+  DrawExtras& stored = extras_[index];
+  bonusDraws_ += (extras.HasBonus() ? 1 : 0) - (stored.HasBonus() ? 1 : 0);
+  extraDraws_ += (extras.HasExtra() ? 1 : 0) - (stored.HasExtra() ? 1 : 0);
+  stored = extras;
+}
+
+const std::vector<ClassPayout>& DrawHistory::PayoutsOf(int archiveIndex) const {
+  static const std::vector<ClassPayout> kNone;
+  const auto found = payouts_.find(archiveIndex);
+  return found == payouts_.end() ? kNone : found->second;
+}
+
+void DrawHistory::SetPayouts(int archiveIndex, std::vector<ClassPayout> payouts) {
+  if (payouts.empty()) {
+    payouts_.erase(archiveIndex);
+    return;
+  }
+  payouts_[archiveIndex] = std::move(payouts);
+}
+
+int DrawHistory::PlaceInDate(int archiveIndex) const {
+  if (archiveIndex <= 0 || archiveIndex >= static_cast<int>(days_.size())) return 0;
+  const std::int32_t day = days_[static_cast<std::size_t>(archiveIndex)];
+  int place = 0;
+  for (int i = archiveIndex; i > 0 && days_[static_cast<std::size_t>(i - 1)] == day; --i) ++place;
+  return place;
+}
+
+int DrawHistory::FirstDrawOnOrAfter(const CivilDate& date) const {
+  const auto wanted = static_cast<std::int32_t>(DayNumber(date));
+  std::size_t low = 0;
+  std::size_t high = days_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (days_[middle] < wanted) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return static_cast<int>(low);
 }
 
 void DrawHistory::RebuildRing() {
@@ -132,9 +193,10 @@ void DrawHistory::Reserve(int draws) {
 
 void DrawHistory::AppendDraw(const Draw& draw) { AppendDraw(draw, NextDrawDate()); }
 
-void DrawHistory::AppendDraw(const Draw& draw, const CivilDate& date) {
+void DrawHistory::AppendDraw(const Draw& draw, const CivilDate& date, const DrawExtras& extras) {
   archive_.push_back(draw);
   days_.push_back(static_cast<std::int32_t>(DayNumber(date)));
+  if (!extras_.empty() || !extras.Empty()) SetExtras(archive_.size() - 1, extras);
   if (ringPosition_ == kRingSize) {
     ringPosition_ = 1;
     ++ringCycles_;
@@ -151,6 +213,11 @@ void DrawHistory::ReplaceDraw(int archiveIndex, const Draw& draw) {
   stored = draw;
   const int drawNumber = archiveIndex + 1;
   if (drawNumber > TotalDraws() - kRingSize) ring_[RingRowOfDraw(drawNumber) - 1] = draw;
+}
+
+void DrawHistory::ReplaceDraw(int archiveIndex, const Draw& draw, const DrawExtras& extras) {
+  ReplaceDraw(archiveIndex, draw);
+  SetExtras(static_cast<std::size_t>(archiveIndex), extras);
 }
 
 std::string DrawHistory::InvariantViolation() const {
@@ -173,9 +240,18 @@ std::string DrawHistory::InvariantViolation() const {
     }
   }
   for (std::size_t i = 1; i < days_.size(); ++i) {
-    if (days_[i - 1] >= days_[i]) {
+    if (days_[i - 1] > days_[i]) {
       const auto draw = static_cast<int>(i) + 1;
-      return "draw " + std::to_string(draw) + " is not dated after the draw before it";
+      return "draw " + std::to_string(draw) + " is dated before the draw before it";
+    }
+  }
+  if (!extras_.empty() && extras_.size() != archive_.size()) {
+    return "archive holds " + std::to_string(archive_.size()) + " draws and " +
+           std::to_string(extras_.size()) + " extras";
+  }
+  for (std::size_t i = 0; i < extras_.size(); ++i) {
+    if (!ExtrasFit(archive_[i], extras_[i])) {
+      return "the bonus or extra digit of draw " + std::to_string(i + 1) + " does not fit it";
     }
   }
   return {};

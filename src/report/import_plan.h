@@ -1,9 +1,12 @@
 #pragma once
 // The draws of a file held against a stored history, for `import` without --new, in one plain
 // step that touches no file. A row dated on or before the latest stored draw must be a stored
-// draw: one on that day with the same six numbers (in any order, as the entry screen takes them);
-// it is checked and never written again. The rows after the latest stored draw are added, each
-// with its own date. The first fault stops the plan with the file's line.
+// draw: the one at the row's place among the draws of its date, with the same six numbers (in
+// any order, as the entry screen takes them) and the same bonus number where both have one; it
+// is checked and never written again. The rows after the latest stored draw are added, each with
+// its own date, and so are the rows of the latest date past the draws stored on it: the next
+// file a lottery publishes adds exactly its new draws. The first fault stops the plan with the
+// file's line.
 
 #include <cstddef>
 #include <variant>

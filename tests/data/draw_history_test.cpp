@@ -121,7 +121,7 @@ TEST(DrawHistoryDates, DatedDrawsKeepTheirDatesThroughAppendAndReplace) {
   EXPECT_EQ(rowByRow.NextDrawDate(), history.NextDrawDate());
 }
 
-TEST(DrawHistoryDates, DatesThatDoNotRiseAreReported) {
+TEST(DrawHistoryDates, DatesThatFallBackAreReported) {
   struct Row {
     std::string name;
     int changed;        // the draw given the date of the draw before it, or an earlier one
@@ -129,9 +129,11 @@ TEST(DrawHistoryDates, DatesThatDoNotRiseAreReported) {
     std::string error;  // empty: still a sound history
   };
   const Row rows[] = {
-      {"same day as the draw before", 100, 0, "draw 101 is not dated after the draw before it"},
-      {"before the draw before", 5, 3, "draw 6 is not dated after the draw before it"},
-      {"the latest draw", 208, 0, "draw 209 is not dated after the draw before it"},
+      {"a second draw on the day of the draw before", 100, 0, ""},
+      {"a second draw on the latest day", 208, 0, ""},
+      {"before the draw before", 5, 3, "draw 6 is dated before the draw before it"},
+      {"the latest draw a day before the one before it", 208, 1,
+       "draw 209 is dated before the draw before it"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -190,6 +192,95 @@ TEST(DrawHistoryDates, AHistoryEndingOnTheLastDayHasNoNextDrawDate) {
   ASSERT_EQ(history.DateOf(208), (CivilDate{9999, 12, 31}));
   EXPECT_FALSE(history.HasNextDrawDate());
   EXPECT_EQ(history.NextDrawDate(), (CivilDate{10000, 1, 7}));
+}
+
+// Two draws on each Saturday and one on each Wednesday, with a bonus on the Saturdays' second
+// draws and the game's draw numbers throughout.
+std::vector<DatedDraw> TwoDrawsOnSaturdays(int weeks) {
+  std::vector<DatedDraw> rows;
+  const CivilDate firstWednesday{2024, 1, 3};
+  std::int32_t drawNumber = 1;
+  for (int week = 0; week < weeks; ++week) {
+    const CivilDate wednesday = DateFromDayNumber(DayNumber(firstWednesday) + 7 * week);
+    const CivilDate saturday = DateFromDayNumber(DayNumber(wednesday) + 3);
+    rows.push_back({wednesday, Draw{1, 2, 3, 4, 5, 6}, {.drawNumber = drawNumber++}});
+    rows.push_back({saturday, Draw{7, 8, 9, 10, 11, 12}, {.drawNumber = drawNumber++}});
+    rows.push_back(
+        {saturday, Draw{13, 14, 15, 16, 17, 18}, {.bonus = 40, .drawNumber = drawNumber++}});
+  }
+  return rows;
+}
+
+TEST(DrawHistoryWholeDraws, DrawsOfOneDateKeepTheirPlacesAndExtras) {
+  const std::vector<DatedDraw> rows = TwoDrawsOnSaturdays(80);
+  DrawHistory history = DrawHistory::FromDatedDraws(rows);
+  ASSERT_EQ(history.InvariantViolation(), "");
+  EXPECT_TRUE(history.KeepsBonus());
+  EXPECT_FALSE(history.KeepsExtraDigit());
+  for (int i = 0; i < history.TotalDraws(); ++i) {
+    const auto& row = rows[static_cast<std::size_t>(i)];
+    ASSERT_EQ(history.DateOf(i), row.date) << i;
+    ASSERT_EQ(history.ExtrasOf(i), row.extras) << i;
+    ASSERT_EQ(history.PlaceInDate(i), i % 3 == 2 ? 1 : 0) << i;
+  }
+  // Every draw of a Saturday is found from that day, from the day before and from the Thursday
+  // after the Wednesday; a day after the last draw finds none.
+  const CivilDate saturday = history.DateOf(4);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(saturday), 4);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(DateFromDayNumber(DayNumber(saturday) - 1)), 4);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(DateFromDayNumber(DayNumber(saturday) - 2)), 4);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(DateFromDayNumber(DayNumber(saturday) - 3)), 3);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(kEarliestDate), 0);
+  EXPECT_EQ(history.FirstDrawOnOrAfter(DateFromDayNumber(DayNumber(rows.back().date) + 1)),
+            history.TotalDraws());
+
+  // A correction replaces the extras with the numbers; one without them keeps the old ones.
+  history.ReplaceDraw(5, Draw{20, 21, 22, 23, 24, 25}, {.bonus = 26});
+  EXPECT_EQ(history.ExtrasOf(5), (DrawExtras{.bonus = 26}));
+  history.ReplaceDraw(5, Draw{20, 21, 22, 23, 24, 27});
+  EXPECT_EQ(history.ExtrasOf(5), (DrawExtras{.bonus = 26}));
+  EXPECT_EQ(history.InvariantViolation(), "");
+  // A second draw appended on the latest date takes the next place there.
+  history.AppendDraw(Draw{1, 2, 3, 4, 5, 7}, rows.back().date, {.extra = 3});
+  EXPECT_EQ(history.PlaceInDate(history.TotalDraws() - 1), 2);
+  EXPECT_TRUE(history.KeepsExtraDigit());
+  EXPECT_EQ(history.InvariantViolation(), "");
+}
+
+TEST(DrawHistoryWholeDraws, ExtrasThatDoNotFitTheirDrawAreReported) {
+  struct Row {
+    std::string name;
+    DrawExtras extras;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"a bonus left of the six", {.bonus = 49}, ""},
+      {"a bonus among the six",
+       {.bonus = 3},
+       "the bonus or extra digit of draw 210 does not fit it"},
+      {"a bonus above 49", {.bonus = 50}, "the bonus or extra digit of draw 210 does not fit it"},
+      {"an extra digit of 9", {.extra = 9}, ""},
+      {"an extra digit of 10",
+       {.extra = 10},
+       "the bonus or extra digit of draw 210 does not fit it"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DrawHistory history = DatedHistory(DrawDays({1980, 1, 1}, 209, {kTuesday, kFriday}));
+    history.AppendDraw(Draw{1, 2, 3, 4, 5, 6}, history.NextDrawDate(), row.extras);
+    EXPECT_EQ(history.InvariantViolation(), row.error);
+  }
+}
+
+TEST(DrawHistoryWholeDraws, AHistoryOfSixNumbersKeepsNoColumnOfExtras) {
+  DrawHistory history = DatedHistory(DrawDays({1980, 1, 1}, 209, {kTuesday, kFriday}));
+  history.AppendDraw(Draw{1, 2, 3, 4, 5, 6}, history.NextDrawDate());
+  EXPECT_FALSE(history.KeepsBonus());
+  EXPECT_EQ(history.ExtrasOf(209), DrawExtras{});
+  history.SetPayouts(209, {{.prizeClass = 1, .winners = 0},
+                           {.prizeClass = 2, .winners = 3, .payoutCents = 12345}});
+  EXPECT_EQ(history.PayoutsOf(209).size(), 2U);
+  EXPECT_TRUE(history.PayoutsOf(208).empty());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 
 namespace lotto {
 
-inline constexpr std::uint8_t kNoBonus = 0;
-inline constexpr std::int8_t kNoExtra = -1;
-inline constexpr std::int32_t kNoDrawNumber = 0;
+inline constexpr std::uint8_t kNoBonus = DrawExtras::kNoBonus;
+inline constexpr std::int8_t kNoExtra = DrawExtras::kNoExtra;
+inline constexpr std::int32_t kNoDrawNumber = DrawExtras::kNoDrawNumber;
 
 // One prize class of a draw as the file gives it.
 struct DrawFilePrize {
@@ -42,7 +42,8 @@ struct DrawFileRow {
   std::span<const DrawFilePrize> prizes{};
 
   CivilDate Date() const { return DateFromDayNumber(day); }
-  DatedDraw Dated() const { return DatedDraw{Date(), numbers}; }
+  DrawExtras Extras() const { return DrawExtras{bonus, extra, drawNumber}; }
+  DatedDraw Dated() const { return DatedDraw{Date(), numbers, Extras()}; }
   friend bool operator==(const DrawFileRow& a, const DrawFileRow& b);
 };
 
