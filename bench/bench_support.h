@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/draw_history.h"
@@ -51,6 +53,12 @@ class BenchHost : public Host {
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
   SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
                        bool canSave) override;
+  // The benchmarks never ask for a date.
+  std::optional<FieldDate> AskDate(Window& owner, std::string_view caption, std::string_view prompt,
+                                   FieldDate initial) override {
+    (void)owner, (void)caption, (void)prompt, (void)initial;
+    return std::nullopt;
+  }
   void Quit() override {}
 
   Window* Top() const { return top_; }
