@@ -302,9 +302,11 @@ HintsDialog::HintsDialog(const DrawHistory& history, QWidget* parent)
   layout->addWidget(Explanation(
       QStringLiteral("Before each draw from the 209th on, each hint picks the six numbers it "
                      "ranks highest from the earlier draws only (ties go to the lower number), "
-                     "and the draw is checked against them. Any six numbers share 0.7347 with a "
-                     "fair draw on average; a hint whose 95 % interval holds that mean predicts "
-                     "nothing."),
+                     "and the draw is checked against them. However the six were picked, a fair "
+                     "draw shares with them what it shares with any six numbers: the p-value is "
+                     "the chance that fair draws share at least the total the hint matched. ") +
+          QString::fromLatin1(kFamilyWiseSentence) +
+          QStringLiteral(" Here the family is all 13 hints and periods (Holm's adjustment)."),
       this));
   layout->addWidget(CloseAndCopy(this, [this] { return CopyText(); }));
   slices_ = new QTimer(this);
@@ -312,7 +314,7 @@ HintsDialog::HintsDialog(const DrawHistory& history, QWidget* parent)
   connect(slices_, &QTimer::timeout, this, [this] { WorkSlice(); });
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
   connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
-  connect(period_, &QComboBox::currentIndexChanged, this, [this] { Start(); });
+  connect(period_, &QComboBox::currentIndexChanged, this, [this] { ShowPeriod(); });
   resize(1000, 380);
   Start();
 }
@@ -323,6 +325,7 @@ bool HintsDialog::Running() const { return slices_->isActive(); }
 
 void HintsDialog::Start() {
   runs_.clear();
+  family_.clear();
   FillTable(*results_, {}, {});
   if (history_.TotalDraws() <= kFirstTestedIndex) {
     slices_->stop();
@@ -337,14 +340,15 @@ void HintsDialog::Start() {
     return;
   }
   int total = 0;
-  for (Hint hint : kHints) {
-    runs_.push_back(std::make_unique<Backtest>(history_.Archive(), hint,
-                                               period_->currentIndex() + 1, kFirstTestedIndex));
+  for (const BacktestMember& member : BacktestFamily()) {
+    runs_.push_back(std::make_unique<Backtest>(
+        history_.Archive(), member.hint, std::max(member.period, kFirstPeriod), kFirstTestedIndex));
     total += runs_.back()->Total();
   }
   progress_->setRange(0, total);
   progress_->setValue(0);
-  status_->setText(QStringLiteral("Testing the five hints on %1 draws...").arg(total / 5));
+  status_->setText(QStringLiteral("Testing the five hints at every period on %1 draws...")
+                       .arg(runs_.front()->Total()));
   start_->setEnabled(false);
   stop_->setEnabled(true);
   stop_->setFocus();
@@ -377,18 +381,26 @@ void HintsDialog::WorkSlice() {
 
 void HintsDialog::Finish() {
   slices_->stop();
-  std::vector<BacktestResult> results;
-  for (const auto& run : runs_) results.push_back(run->Result());
-  FillTable(*results_,
-            {"Hint", "Period", "Draws", "Mean Shared", "Low 95 %", "High 95 %", "3 Shared",
-             "4 Shared", "5 Shared", "6 Shared", "Chance's Mean", "Reading"},
-            BacktestTable(results));
-  FitWidthTo(*this, *results_);
+  family_.clear();
+  for (const auto& run : runs_) family_.push_back(run->Result());
+  AdjustOverFamily(family_);
+  ShowPeriod();
   status_->setText(QStringLiteral("Tested on draws %1 to %2.")
                        .arg(kFirstTestedIndex)
                        .arg(history_.TotalDraws() - 1));
   start_->setEnabled(true);
   stop_->setEnabled(false);
+}
+
+// The rows of the period chosen, from the family already tested.
+void HintsDialog::ShowPeriod() {
+  if (family_.empty()) return;
+  FillTable(*results_,
+            {"Hint", "Period", "Draws", "Shared", "Fair Draws Give", "3 Shared", "Fair: 3",
+             "4 Shared", "Fair: 4", "5 Shared", "Fair: 5", "6 Shared", "Fair: 6", "p-Value",
+             "Family-wise p", "Reading"},
+            BacktestTable(family_, period_->currentIndex() + 1));
+  FitWidthTo(*this, *results_);
 }
 
 QString HintsDialog::CopyText() const { return status_->text() + "\n\n" + TableText(*results_); }

@@ -30,6 +30,10 @@ namespace lotto {
 inline constexpr const char* kCheckNumbersTitle = "Check My Numbers";
 inline constexpr const char* kFairnessTitle = "Fairness of the Draws";
 inline constexpr const char* kHintsTitle = "Do the Hints Beat Chance?";
+// What a family-wise p-value means, as both fairness dialogs say it.
+inline constexpr const char* kFamilyWiseSentence =
+    "A family-wise p-value allows for every figure of the family being looked at: fair draws "
+    "give one below 0.05 anywhere in the family only one time in twenty.";
 
 // A table's rows as text: the column titles, then one line a row, cells separated by tabs.
 QString TableText(const QTableWidget& table);
@@ -92,6 +96,7 @@ class HintsDialog : public QDialog {
   void Stop();
   void WorkSlice();
   void Finish();
+  void ShowPeriod();
 
   const DrawHistory& history_;
   QComboBox* period_ = nullptr;
@@ -101,7 +106,8 @@ class HintsDialog : public QDialog {
   QTableWidget* results_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer* slices_ = nullptr;
-  std::vector<std::unique_ptr<Backtest>> runs_;
+  std::vector<std::unique_ptr<Backtest>> runs_;  // one per member of BacktestFamily()
+  std::vector<BacktestResult> family_;           // their results once finished
 };
 
 }  // namespace lotto

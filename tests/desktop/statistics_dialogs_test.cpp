@@ -157,11 +157,12 @@ TEST(HintsDialog, ShowsTheSameFiguresAsBacktestWithAFullProgressBar) {
   ASSERT_TRUE(WaitForBacktest(dialog));
   ExpectSameRows(*dialog.Results(), ReportRows({"backtest"}));
   EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
-  EXPECT_EQ(dialog.Progress()->maximum(), 5 * 809);
+  // Every hint at every period: the family the adjusted p-values are taken over.
+  EXPECT_EQ(dialog.Progress()->maximum(), 13 * 809);
 
+  // Every period was tested already, so another period's rows show at once.
   dialog.Period()->setCurrentIndex(2);
-  EXPECT_TRUE(dialog.Running());
-  ASSERT_TRUE(WaitForBacktest(dialog));
+  EXPECT_FALSE(dialog.Running());
   ExpectSameRows(*dialog.Results(), ReportRows({"backtest", "--period", "3"}));
   dialog.show();
   SaveScreenshot(dialog.grab().toImage(), "hints-dialog");

@@ -122,14 +122,19 @@ class RiggedHistory : public ::testing::Test {
 TEST_F(RiggedHistory, SkippingBeatsChanceAndFrequencyLosesToIt) {
   const auto rows = Rows(Run({"backtest", "--period", "5"}));
   ASSERT_EQ(rows.size(), 6u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"hint", "period", "draws", "mean", "low95", "high95",
-                                               "shared3", "shared4", "shared5", "shared6",
-                                               "chance_mean", "reading"}));
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"frequency", "5", "92", "0.0000", "0.0000", "0.0000",
-                                               "0", "0", "0", "0", "0.7347", "worse than chance"}));
-  EXPECT_EQ(rows[4],
-            (std::vector<std::string>{"skipping", "", "92", "5.0000", "5.0000", "5.0000", "0", "0",
-                                      "92", "0", "0.7347", "better than chance"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"hint", "period", "draws", "shared_total",
+                                               "expected_total", "shared3", "expected3", "shared4",
+                                               "expected4", "shared5", "expected5", "shared6",
+                                               "expected6", "p_value", "p_family", "reading"}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"frequency", "5", "92", "0", "67.59", "0", "1.62", "0",
+                                      "0.09", "0", "0.00", "0", "0.00", "1.000000", "1.000000",
+                                      "matched no more numbers than fair draws give"}));
+  EXPECT_EQ(rows[4], (std::vector<std::string>{
+                         "skipping", "", "92", "460", "67.59", "0", "1.62", "0", "0.09", "92",
+                         "0.00", "0", "0.00", "0.000000", "0.000000",
+                         "matched more numbers than fair draws give (adjusted p < 0.0001); the "
+                         "chance of your next ticket is unchanged"}));
   const char* hints[] = {"frequency", "overdue", "regression", "skipping", "random"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i + 1)][0], hints[i]);
 
