@@ -45,17 +45,24 @@ CsvTable CheckSummaryTable(const TicketCheck& check) {
   return table;
 }
 
-CsvTable RandomnessTable(std::span<const RandomnessResult> results) {
-  CsvTable table{{"test", "statistic", "df", "p_value", "reading"}, {}};
-  for (const RandomnessResult& result : results) {
+CsvTable RandomnessTable(std::span<const RandomnessFigure> figures) {
+  CsvTable table{
+      {"test", "period", "statistic", "p_value", "p_family", "reading", "df", "p_chi_square"}, {}};
+  for (const RandomnessFigure& figure : figures) {
     table.rows.push_back(
-        {std::string(RandomnessTestName(result.test)),
-         result.statistic ? DecimalField(*result.statistic, kStatisticPlaces) : std::string(),
-         result.statistic ? std::to_string(result.degreesOfFreedom) : std::string(),
-         result.pValue ? DecimalField(*result.pValue, kPValuePlaces) : std::string(),
-         std::string(ReadingOf(result))});
+        {std::string(RandomnessTestName(figure.test)), std::to_string(figure.period),
+         OptionalField(figure.statistic, kStatisticPlaces),
+         OptionalField(figure.pValue, kPValuePlaces), OptionalField(figure.pFamily, kPValuePlaces),
+         ReadingOf(figure),
+         figure.statistic ? std::to_string(figure.degreesOfFreedom) : std::string(),
+         OptionalField(figure.pChiSquare, kPValuePlaces)});
   }
   return table;
+}
+
+CsvTable RandomnessTable(const DrawHistory& history, int period,
+                         const SimulationSettings& settings) {
+  return RandomnessTable(FiguresForPeriod(TestRandomness(history, settings), period));
 }
 
 CsvTable BacktestTable(std::span<const BacktestResult> results) {

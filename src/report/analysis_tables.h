@@ -17,8 +17,12 @@ namespace lotto {
 CsvTable CheckTable(const DrawHistory& history, const TicketCheck& check);
 // shared,seen,expected for 3 to 6 shared numbers.
 CsvTable CheckSummaryTable(const TicketCheck& check);
-// test,statistic,df,p_value,reading.
-CsvTable RandomnessTable(std::span<const RandomnessResult> results);
+// test,period,statistic,p_value,p_family,reading,df,p_chi_square for the figures given.
+CsvTable RandomnessTable(std::span<const RandomnessFigure> figures);
+// The same for one period (1 to 6) of the history, every test with its dates, from the
+// simulations the settings ask for.
+CsvTable RandomnessTable(const DrawHistory& history, int period,
+                         const SimulationSettings& settings = {});
 // hint,period,draws,shared_total,expected_total, shared3,expected3 ... shared6,expected6,
 // p_value,p_family,reading: the results given, whose p_family is Holm's over the whole family.
 CsvTable BacktestTable(std::span<const BacktestResult> results);

@@ -1,0 +1,436 @@
+#include "analysis/statistics_pass.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "analysis/combinatorics.h"
+#include "analysis/quadratic_form.h"
+
+namespace lotto {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kVertices = kHighestNumber;
+constexpr double kDrawn = kNumbersPerDraw;
+constexpr std::size_t kNeverBin = kGapBins;
+constexpr unsigned kRing = 32;  // survivors_ keeps the draws back to 25 before the next
+// The bins' products are at most 49 x 49 a draw, so 4096 draws' sums stay below 2^24, where
+// every whole number is a float.
+constexpr int kFlushDraws = 4096;
+constexpr int kWidestTrackedGap = kGapBinStarts.back() - 1;  // 24: a gap still in the ring
+
+// The bin of each gap from 0 to 25 (25 stands for every longer gap).
+constexpr std::array<std::uint8_t, kGapBinStarts.back() + 1> kBinOfGap = [] {
+  std::array<std::uint8_t, kGapBinStarts.back() + 1> bins{};
+  std::size_t bin = 0;
+  for (int gap = 0; gap <= kGapBinStarts.back(); ++gap) {
+    while (bin + 1 < kGapBins && gap >= kGapBinStarts[bin + 1]) ++bin;
+    bins[static_cast<std::size_t>(gap)] = static_cast<std::uint8_t>(bin);
+  }
+  return bins;
+}();
+
+// Each count's variance per draw in every direction of deviations that sum to zero.
+constexpr double kCountVariance =
+    kNumberChance * (1.0 - kNumberChance) * kVertices / (kVertices - 1);
+
+template <typename Visit>
+void ForEachNumber(std::uint64_t bits, Visit visit) {
+  while (bits != 0) {
+    visit(static_cast<std::size_t>(std::countr_zero(bits)));
+    bits &= bits - 1;
+  }
+}
+
+template <std::size_t kBins>
+PassFigure Pearson(const std::array<std::int32_t, kBins>& observed,
+                   const std::array<double, kBins>& chances, int total) {
+  if (total <= 0) return {kNaN, 0};
+  double sum = 0.0;
+  for (std::size_t b = 0; b < kBins; ++b) {
+    const double expected = total * chances[b];
+    const double deviation = observed[b] - expected;
+    sum += deviation * deviation / expected;
+  }
+  return {sum, static_cast<int>(kBins) - 1};
+}
+
+// Sum of (count - expected)^2 from the whole-number sums of the counts and their squares, so
+// that equal counts in any order give the same figure.
+double SquaredDeviations(std::int64_t squares, std::int64_t total, double expected, int cells) {
+  return static_cast<double>(squares) - 2.0 * expected * static_cast<double>(total) +
+         cells * expected * expected;
+}
+
+using NumberCounts = std::array<std::int32_t, kNumberStride>;
+
+PassFigure CountsFigure(const NumberCounts& counts, int draws) {
+  if (draws <= 0) return {kNaN, 0};
+  std::int64_t squares = 0, total = 0;
+  for (std::size_t n = 1; n <= kHighestNumber; ++n) {
+    squares += std::int64_t{counts[n]} * counts[n];
+    total += counts[n];
+  }
+  const double deviations =
+      SquaredDeviations(squares, total, draws * kNumberChance, kHighestNumber);
+  return {deviations / (draws * kCountVariance), kHighestNumber - 1};
+}
+
+// The pair counts of fair draws covary by how many numbers two pairs share. On deviations that
+// sum to zero their covariance has one eigenvalue on the 48 directions that only move the
+// numbers' own counts and another on the 1127 directions of pairs drawn together more or less
+// than their numbers' counts explain; the statistic is the second part over its eigenvalue.
+PassFigure PairsFigure(const std::vector<std::int32_t>& pairCounts, int draws) {
+  if (draws <= 0) return {kNaN, 0};
+  std::array<std::int64_t, kNumberStride> partners{};
+  std::int64_t squares = 0, total = 0;
+  for (std::size_t a = 1; a <= kHighestNumber; ++a) {
+    for (std::size_t b = a + 1; b <= kHighestNumber; ++b) {
+      const std::int64_t count =
+          pairCounts[a * kNumberStride + b] + pairCounts[b * kNumberStride + a];
+      squares += count * count;
+      total += count;
+      partners[a] += count;
+      partners[b] += count;
+    }
+  }
+  std::int64_t partnerSquares = 0, partnerTotal = 0;
+  for (std::int64_t count : partners) {
+    partnerSquares += count * count;
+    partnerTotal += count;
+  }
+  const double expected = draws * kPairChance;
+  const double pairSquares = SquaredDeviations(squares, total, expected, kPairCount);
+  // Each number's pairs deviate by its partners' count less 48 expected; their part along the
+  // numbers' directions has squared length (sum of those squared) / 47.
+  const double numberSquares =
+      SquaredDeviations(partnerSquares, partnerTotal, (kVertices - 1) * expected, kHighestNumber);
+  const double pairPart = std::max(pairSquares - numberSquares / (kVertices - 2.0), 0.0);
+  const double v = kVertices, k = kDrawn;
+  const double both = kPairChance;
+  const double oneShared = k * (k - 1) * (k - 2) / (v * (v - 1) * (v - 2));
+  const double noneShared = k * (k - 1) * (k - 2) * (k - 3) / (v * (v - 1) * (v - 2) * (v - 3));
+  const double pairEigen =
+      (both - both * both) - 2.0 * (oneShared - both * both) + (noneShared - both * both);
+  return {pairPart / pairEigen / draws, kPairCount - kHighestNumber};
+}
+
+// U' V^- U over the bins other than never drawn: V's rows sum to zero over all bins, so the
+// never-drawn bin's row and column follow from the others and leaving it out is taking one
+// generalized inverse.
+PassFigure GapsFigure(const PassSums& sums) {
+  if (sums.draws <= 0) return {kNaN, 0};
+  constexpr double kSpread = kDrawn * (kVertices - kDrawn) / (kVertices - 1);  // 6 x 43/48
+  std::array<double, kGapBins> u{};
+  std::array<double, kGapBins * kGapBins> v{};
+  for (std::size_t b = 0; b < kGapBins; ++b) {
+    u[b] = static_cast<double>(sums.drawnFromBin[b]) -
+           kDrawn * static_cast<double>(sums.binNumbers[b]) / kVertices;
+    for (std::size_t c = 0; c <= b; ++c) {
+      v[b * kGapBins + c] = -kSpread * sums.binProducts[b * kGapBins + c] / (kVertices * kVertices);
+    }
+    v[b * kGapBins + b] += kSpread * static_cast<double>(sums.binNumbers[b]) / kVertices;
+  }
+  const QuadraticForm form = GeneralizedQuadraticForm(v, u, static_cast<int>(kGapBins));
+  return {form.value, form.rank};
+}
+
+// Each included group's counts against its share of all included groups' counts:
+// sum over groups of |X_g - n_g X / N|^2 / (n_g var) = (sum |X_g|^2 / n_g - |X|^2 / N) / var.
+PassFigure HomogeneityFigure(const PassSums& sums, const DrawStructure& structure,
+                             Grouping grouping) {
+  const auto g = static_cast<std::size_t>(grouping);
+  const std::size_t groups = static_cast<std::size_t>(structure.groups[g]);
+  std::vector<std::int64_t> groupDraws(groups, 0);
+  for (std::size_t cell = 0; cell < sums.cellDraws.size(); ++cell) {
+    const int group = structure.groupOfCell[g][cell];
+    if (group >= 0) groupDraws[static_cast<std::size_t>(group)] += sums.cellDraws[cell];
+  }
+  std::vector<NumberCounts> counts(groups, NumberCounts{});
+  for (std::size_t cell = 0; cell < sums.cellDraws.size(); ++cell) {
+    const int group = structure.groupOfCell[g][cell];
+    if (group < 0 || groupDraws[static_cast<std::size_t>(group)] < kMinGroupDraws) continue;
+    NumberCounts& into = counts[static_cast<std::size_t>(group)];
+    const std::int32_t* from = sums.cellCounts.data() + cell * kNumberStride;
+    for (std::size_t n = 1; n <= kHighestNumber; ++n) into[n] += from[n];
+  }
+  NumberCounts all{};
+  double withinGroups = 0.0;
+  std::int64_t draws = 0;
+  int included = 0;
+  for (std::size_t group = 0; group < groups; ++group) {
+    if (groupDraws[group] < kMinGroupDraws) continue;
+    std::int64_t squares = 0;
+    for (std::size_t n = 1; n <= kHighestNumber; ++n) {
+      squares += std::int64_t{counts[group][n]} * counts[group][n];
+      all[n] += counts[group][n];
+    }
+    withinGroups += static_cast<double>(squares) / static_cast<double>(groupDraws[group]);
+    draws += groupDraws[group];
+    ++included;
+  }
+  if (included < 2) return {kNaN, 0};
+  std::int64_t squares = 0;
+  for (std::size_t n = 1; n <= kHighestNumber; ++n) squares += std::int64_t{all[n]} * all[n];
+  const double statistic =
+      (withinGroups - static_cast<double>(squares) / static_cast<double>(draws)) / kCountVariance;
+  return {std::max(statistic, 0.0), (kHighestNumber - 1) * (included - 1)};
+}
+
+}  // namespace
+
+std::string_view RandomnessTestName(RandomnessTest test) {
+  switch (test) {
+    case RandomnessTest::Counts:
+      return "counts";
+    case RandomnessTest::Pairs:
+      return "pairs";
+    case RandomnessTest::Gaps:
+      return "gaps";
+    case RandomnessTest::Successive:
+      return "successive";
+    case RandomnessTest::Sum:
+      return "sum";
+    case RandomnessTest::Consecutive:
+      return "consecutive";
+    case RandomnessTest::Decades:
+      return "homogeneity-decades";
+    case RandomnessTest::Weekdays:
+      return "homogeneity-weekdays";
+    case RandomnessTest::DrawsOfADay:
+      return "homogeneity-draws-of-a-day";
+  }
+  return "";  // not reached: every test is named above
+}
+
+PassLayout MakeLayout(const DrawStructure& structure, std::span<const int> periodFirst) {
+  PassLayout layout;
+  layout.draws = static_cast<int>(structure.cellOf.size());
+  layout.structure = &structure;
+  layout.segmentStarts.push_back(0);
+  for (int first : periodFirst) {
+    const int clamped = std::clamp(first, 0, layout.draws);
+    layout.periodFirst.push_back(clamped);
+    layout.segmentStarts.push_back(clamped);
+  }
+  std::sort(layout.segmentStarts.begin(), layout.segmentStarts.end());
+  layout.segmentStarts.erase(std::unique(layout.segmentStarts.begin(), layout.segmentStarts.end()),
+                             layout.segmentStarts.end());
+  for (int first : layout.periodFirst) {
+    const auto at =
+        std::lower_bound(layout.segmentStarts.begin(), layout.segmentStarts.end(), first);
+    layout.periodSegment.push_back(static_cast<int>(at - layout.segmentStarts.begin()));
+  }
+  return layout;
+}
+
+void PassSums::Clear() {
+  draws = 0;
+  successivePairs = 0;
+  std::fill(cellCounts.begin(), cellCounts.end(), 0);
+  std::fill(cellDraws.begin(), cellDraws.end(), 0);
+  std::fill(pairCounts.begin(), pairCounts.end(), 0);
+  drawnFromBin.fill(0);
+  binNumbers.fill(0);
+  binProducts.fill(0.0);
+  shared.fill(0);
+  sums.fill(0);
+  neighbours.fill(0);
+}
+
+void PassSums::Add(const PassSums& other) {
+  draws += other.draws;
+  successivePairs += other.successivePairs;
+  for (std::size_t i = 0; i < cellCounts.size(); ++i) cellCounts[i] += other.cellCounts[i];
+  for (std::size_t i = 0; i < cellDraws.size(); ++i) cellDraws[i] += other.cellDraws[i];
+  for (std::size_t i = 0; i < pairCounts.size(); ++i) pairCounts[i] += other.pairCounts[i];
+  for (std::size_t b = 0; b < kGapBins; ++b) {
+    drawnFromBin[b] += other.drawnFromBin[b];
+    binNumbers[b] += other.binNumbers[b];
+  }
+  for (std::size_t i = 0; i < binProducts.size(); ++i) binProducts[i] += other.binProducts[i];
+  for (std::size_t b = 0; b < kSharedBins; ++b) shared[b] += other.shared[b];
+  for (std::size_t b = 0; b < kSumBins; ++b) sums[b] += other.sums[b];
+  for (std::size_t b = 0; b < kNeighbourBins; ++b) neighbours[b] += other.neighbours[b];
+}
+
+StatisticsPass::StatisticsPass(const PassLayout& layout)
+    : layout_(layout),
+      segments_(layout.segmentStarts.size()),
+      sumBins_(SumBins()),
+      sharedChances_(SharedChances()),
+      neighbourChances_(NeighbourChances()) {
+  const auto cells = static_cast<std::size_t>(layout.structure->cells);
+  for (PassSums* sums : {&running_}) {
+    sums->cellCounts.resize(cells * kNumberStride);
+    sums->cellDraws.resize(cells);
+    sums->pairCounts.resize(kNumberStride * kNumberStride);
+  }
+  for (PassSums& sums : segments_) {
+    sums.cellCounts.resize(cells * kNumberStride);
+    sums.cellDraws.resize(cells);
+    sums.pairCounts.resize(kNumberStride * kNumberStride);
+  }
+  Start();
+}
+
+void StatisticsPass::Start() {
+  for (PassSums& sums : segments_) sums.Clear();
+  segment_ = 0;
+  next_ = 0;
+  last_.fill(-1);
+  inBin_.fill(0.0F);
+  inBin_[kNeverBin] = kHighestNumber;
+  binNumbers_ = {};
+  binProducts_ = {};
+  sinceFlush_ = 0;
+  survivors_.fill(0.0F);
+}
+
+// Moves the gap bins from before draw next_ to before the draw after it, with the sums of the
+// bins as they were before it, and gives how many of the draw's numbers the draw before held.
+int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> numbers) {
+  const int t = next_;
+  std::array<FloatLanes, kBinLanes> before;
+  std::memcpy(before.data(), inBin_.data(), sizeof before);
+  for (std::size_t k = 0; k < kBinLanes; ++k) binNumbers_[k] += before[k];
+  // Bin b's products with bins 0..b: the lanes up to b's.
+  for (std::size_t b = 0; b < kGapBins; ++b) {
+    const FloatLanes row = FloatLanes{} + inBin_[b];
+    for (std::size_t k = 0; k <= b / kLaneWidth; ++k) binProducts_[b][k] += row * before[k];
+  }
+  if (++sinceFlush_ == kFlushDraws) FlushGapSums(sums);
+  int repeated = 0;
+  for (std::uint8_t number : numbers) {
+    const int last = last_[number];
+    std::size_t bin = kNeverBin;
+    if (last >= 0) {
+      const int gap = t - 1 - last;
+      bin = kBinOfGap[static_cast<std::size_t>(std::min(gap, kGapBinStarts.back()))];
+      if (gap <= kWidestTrackedGap) --survivors_[static_cast<unsigned>(last) % kRing];
+      ++sums.drawnFromBin[bin];
+      repeated += gap == 0 ? 1 : 0;
+    }
+    inBin_[bin] -= 1.0F;
+    last_[number] = t;
+  }
+  // A number last drawn at t - start enters the bin starting at gap `start` before draw t + 1.
+  // Before draw 25 some of those draws do not exist; their slots (t - start + 32) are ones no
+  // draw has written yet, so they hold none.
+  alignas(16) std::array<float, kBinLanes * kLaneWidth + 1> entering{};
+  for (std::size_t b = 1; b < kGapBins; ++b) {
+    entering[b] = survivors_[static_cast<unsigned>(t - kGapBinStarts[b]) % kRing];
+  }
+  std::array<FloatLanes, kBinLanes> in, out, bins;
+  std::memcpy(in.data(), entering.data(), sizeof in);
+  std::memcpy(out.data(), entering.data() + 1, sizeof out);  // bin b loses what enters b + 1
+  std::memcpy(bins.data(), inBin_.data(), sizeof bins);
+  for (std::size_t k = 0; k < kBinLanes; ++k) bins[k] += in[k] - out[k];
+  std::memcpy(inBin_.data(), bins.data(), sizeof bins);
+  const auto drawn = static_cast<int>(numbers.size());
+  inBin_[0] += static_cast<float>(drawn);
+  survivors_[static_cast<unsigned>(t) % kRing] = static_cast<float>(drawn);
+  return repeated;
+}
+
+void StatisticsPass::FlushGapSums(PassSums& sums) {
+  for (std::size_t b = 0; b < kGapBins; ++b) {
+    sums.binNumbers[b] += static_cast<std::int64_t>(binNumbers_[b / kLaneWidth][b % kLaneWidth]);
+    for (std::size_t c = 0; c <= b; ++c) {
+      sums.binProducts[b * kGapBins + c] += binProducts_[b][c / kLaneWidth][c % kLaneWidth];
+    }
+  }
+  binNumbers_ = {};
+  binProducts_ = {};
+  sinceFlush_ = 0;
+}
+
+void StatisticsPass::Add(std::span<const std::uint8_t> numbers, std::uint64_t bits) {
+  while (segment_ + 1 < layout_.segmentStarts.size() &&
+         next_ >= layout_.segmentStarts[segment_ + 1]) {
+    FlushGapSums(segments_[segment_]);
+    ++segment_;
+  }
+  PassSums& sums = segments_[segment_];
+  const std::uint32_t cell = layout_.structure->cellOf[static_cast<std::size_t>(next_)];
+  std::int32_t* cellCounts = sums.cellCounts.data() + cell * kNumberStride;
+  ++sums.cellDraws[cell];
+  int sum = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::size_t a = numbers[i];
+    ++cellCounts[a];
+    sum += numbers[i];
+    std::int32_t* pairs = sums.pairCounts.data() + a * kNumberStride;
+    for (std::size_t j = i + 1; j < numbers.size(); ++j) ++pairs[numbers[j]];
+  }
+  ++sums.sums[static_cast<std::size_t>(sumBins_.binOfSum[static_cast<std::size_t>(sum)])];
+  int neighbours = 0;  // at most five: fewer steps than a popcount without its instruction
+  for (std::uint64_t pairs = bits & (bits >> 1); pairs != 0; pairs &= pairs - 1) ++neighbours;
+  ++sums.neighbours[static_cast<std::size_t>(std::min(neighbours, kNeighbourBins - 1))];
+  const int repeated = AddGaps(sums, numbers);
+  if (next_ > 0) {
+    ++sums.shared[static_cast<std::size_t>(std::min(repeated, kSharedBins - 1))];
+    ++sums.successivePairs;
+  }
+  ++sums.draws;
+  ++next_;
+}
+
+void StatisticsPass::Evaluate(const PassSums& sums, std::size_t period,
+                              std::span<PassFigure> figures) const {
+  const std::size_t periods = layout_.periodFirst.size();
+  auto put = [&](RandomnessTest test, PassFigure figure) {
+    figures[static_cast<std::size_t>(test) * periods + period] = figure;
+  };
+  NumberCounts counts{};
+  for (std::size_t cell = 0; cell < sums.cellDraws.size(); ++cell) {
+    const std::int32_t* from = sums.cellCounts.data() + cell * kNumberStride;
+    for (std::size_t n = 1; n <= kHighestNumber; ++n) counts[n] += from[n];
+  }
+  put(RandomnessTest::Counts, CountsFigure(counts, sums.draws));
+  put(RandomnessTest::Pairs, PairsFigure(sums.pairCounts, sums.draws));
+  put(RandomnessTest::Gaps, GapsFigure(sums));
+  put(RandomnessTest::Successive, Pearson(sums.shared, sharedChances_, sums.successivePairs));
+  put(RandomnessTest::Sum, Pearson(sums.sums, sumBins_.chances, sums.draws));
+  put(RandomnessTest::Consecutive, Pearson(sums.neighbours, neighbourChances_, sums.draws));
+  put(RandomnessTest::Decades, HomogeneityFigure(sums, *layout_.structure, Grouping::Decade));
+  put(RandomnessTest::Weekdays, HomogeneityFigure(sums, *layout_.structure, Grouping::Weekday));
+  put(RandomnessTest::DrawsOfADay, HomogeneityFigure(sums, *layout_.structure, Grouping::Place));
+}
+
+void StatisticsPass::Finish(std::span<PassFigure> figures) {
+  // The periods end at the latest draw: from the latest segment back, each period's sums are
+  // those of the segments from its first.
+  FlushGapSums(segments_[segment_]);
+  running_.Clear();
+  for (std::size_t segment = segments_.size(); segment-- > 0;) {
+    running_.Add(segments_[segment]);
+    for (std::size_t period = 0; period < layout_.periodSegment.size(); ++period) {
+      if (static_cast<std::size_t>(layout_.periodSegment[period]) == segment) {
+        Evaluate(running_, period, figures);
+      }
+    }
+  }
+}
+
+std::vector<PassFigure> FiguresOf(std::span<const Draw> archive, const PassLayout& layout) {
+  StatisticsPass pass(layout);
+  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
+  for (int i = 0; i < layout.draws && i < static_cast<int>(archive.size()); ++i) {
+    std::uint64_t bits = 0;
+    for (auto number : archive[static_cast<std::size_t>(i)]) {
+      if (number >= 1 && number <= kHighestNumber) bits |= std::uint64_t{1} << number;
+    }
+    std::size_t count = 0;
+    ForEachNumber(bits, [&](std::size_t n) { numbers[count++] = static_cast<std::uint8_t>(n); });
+    pass.Add(std::span(numbers.data(), count), bits);
+  }
+  std::vector<PassFigure> figures(kTestCount * layout.periodFirst.size());
+  pass.Finish(figures);
+  return figures;
+}
+
+}  // namespace lotto
