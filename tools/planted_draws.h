@@ -12,7 +12,7 @@
 //   that cold numbers are due: gaps);
 // - HotNumbersStay: a number drawn in the latest 3 draws weighted `strength` (gaps).
 // Each history's dates follow one schedule: a draw on Wednesdays and two on Saturdays, from
-// Saturday, January 2, 1988, so that a few hundred draws cross into a second decade and the
+// Saturday, November 5, 1988, so that 300 draws cross into the 1990s after 180 and the
 // homogeneity tests have decades, weekdays and the draws of a day to compare.
 
 #include <algorithm>
@@ -99,7 +99,7 @@ inline std::vector<Draw> PlantedDraws(int count, PlantedBias planted, std::uint3
 // The schedule's day numbers (DayNumber) for `count` draws.
 inline std::vector<std::int64_t> PlantedDays(int count) {
   std::vector<std::int64_t> days;
-  CivilDate day{1988, 1, 2};  // a Saturday
+  CivilDate day{1988, 11, 5};  // a Saturday
   while (static_cast<int>(days.size()) < count) {
     const int weekday = WeekdayOf(day);
     if (weekday == 3) days.push_back(DayNumber(day));

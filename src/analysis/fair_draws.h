@@ -52,19 +52,14 @@ class SimulationRandom {
   std::array<std::uint64_t, 4> state_{};
 };
 
-// One fair draw: its six numbers in the order drawn, and as bits 1 to 49.
-struct FairDraw {
-  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
-  std::uint64_t bits = 0;
-};
-
 class FairDrawSource {
  public:
   FairDrawSource(std::uint64_t seed, std::uint64_t simulation) : random_(seed, simulation) {
     std::iota(deck_.begin(), deck_.end(), std::uint8_t{1});
   }
 
-  FairDraw Next() {
+  // The next draw's six numbers as bits 1 to 49.
+  std::uint64_t Next() {
     __extension__ using Wide = unsigned __int128;
     constexpr std::uint64_t kOrderedChoices = 49ull * 48 * 47 * 46 * 45 * 44;
     // 2^64 mod kOrderedChoices: a low word below it would favour some choices.
@@ -80,16 +75,15 @@ class FairDrawSource {
       }
       if (rest >= kBiased) break;
     }
-    FairDraw draw;
+    std::uint64_t bits = 0;
     for (std::size_t k = 0; k < kNumbersPerDraw; ++k) {
       const std::size_t other = k + places[k];
       const std::uint8_t number = deck_[other];
       deck_[other] = deck_[k];
       deck_[k] = number;
-      draw.numbers[k] = number;
-      draw.bits |= std::uint64_t{1} << number;
+      bits |= std::uint64_t{1} << number;
     }
-    return draw;
+    return bits;
   }
 
  private:

@@ -62,12 +62,20 @@ FamilyPValues WestfallYoungMinP(const FamilyStatistics& statistics) {
     result.single[f] = ranks.front();
     for (std::size_t h = 0; h < histories; ++h) smallest[h] = std::min(smallest[h], ranks[h]);
   }
-  std::sort(smallest.begin(), smallest.end());
+  const bool ordered = statistics.tieOrder.size() == histories;
   const double count = static_cast<double>(histories);
   for (std::size_t f = 0; f < figures; ++f) {
-    const auto atMost =
-        std::upper_bound(smallest.begin(), smallest.end(), result.single[f]) - smallest.begin();
-    result.family[f] = static_cast<double>(atMost) / count;
+    const double own = result.single[f];
+    std::size_t reached = 0;
+    for (std::size_t h = 0; h < histories; ++h) {
+      const bool tie = smallest[h] == own;
+      if (smallest[h] < own ||
+          (tie && (!ordered || statistics.tieOrder[h] >= statistics.tieOrder.front()))) {
+        ++reached;
+      }
+    }
+    result.family[f] =
+        std::max(static_cast<double>(std::max<std::size_t>(reached, 1)) / count, own);
   }
   return result;
 }

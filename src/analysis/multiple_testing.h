@@ -24,6 +24,9 @@ double MonteCarloPValue(double observed, std::span<const double> simulated);
 struct FamilyStatistics {
   std::vector<double> observed;                // one per figure
   std::vector<std::vector<double>> simulated;  // per figure, one per simulation
+  // Per history (the observed first, then the simulations), a number that orders histories
+  // whose smallest p-values are equal; none: equal ones count as reaching the observed.
+  std::vector<double> tieOrder;
 };
 
 struct FamilyPValues {
@@ -34,6 +37,11 @@ struct FamilyPValues {
 // The observed history and the simulations are exchangeable under fair draws, so each one's
 // p-value for a figure is its rank among all of them; the family-wise p-value of a figure is the
 // share of them whose smallest p-value over the family is at most the figure's observed one.
+// Those smallest p-values take few values (multiples of 1 / (R + 1)), and counting every tie
+// would make the family-wise p-value needlessly large; with tieOrder given (independent
+// uniform numbers, say) a tie counts only when its number is at least the observed history's,
+// which keeps the family-wise false alarm at its level exactly. It is never below the
+// figure's own p-value.
 FamilyPValues WestfallYoungMinP(const FamilyStatistics& statistics);
 
 }  // namespace lotto

@@ -24,8 +24,7 @@ void SimulateChunks(const PassLayout& layout, const SimulationSettings& settings
       FairDrawSource source(settings.seed, static_cast<std::uint64_t>(r));
       pass.Start();
       for (int t = 0; t < layout.draws; ++t) {
-        const FairDraw draw = source.Next();
-        pass.Add(draw.numbers, draw.bits);
+        pass.Add(source.Next());
       }
       pass.Finish(figures);
       double* row = statistics.data() + static_cast<std::size_t>(r) * figureCount;

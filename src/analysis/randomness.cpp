@@ -42,9 +42,15 @@ std::vector<RandomnessFigure> ObservedFigures(std::span<const Draw> archive,
 // Each figure's p-value from the simulations, and the family-wise ones over the figures that
 // are tested and not rough.
 void AddPValues(std::vector<RandomnessFigure>& figures, const std::vector<double>& simulated,
-                int simulations, int& familySize) {
+                int simulations, std::uint64_t seed, int& familySize) {
   const std::size_t count = figures.size();
   FamilyStatistics family;
+  // The order of histories with equal smallest p-values: uniform numbers from the seed.
+  const std::uint64_t key = Mix64(seed ^ 0xBB67AE8584CAA73Bull);
+  for (int h = 0; h <= simulations; ++h) {
+    const std::uint64_t bits = Mix64(key + static_cast<std::uint64_t>(h) * 0x9E3779B97F4A7C15ull);
+    family.tieOrder.push_back(static_cast<double>(bits >> 11) * 0x1.0p-53);
+  }
   std::vector<std::size_t> members;
   for (std::size_t f = 0; f < count; ++f) {
     if (!figures[f].statistic) continue;
@@ -103,7 +109,7 @@ RandomnessReport TestRandomness(std::span<const Draw> archive, const DrawStructu
     report.stopped = true;
     return report;
   }
-  AddPValues(report.figures, simulated, report.simulations, report.familySize);
+  AddPValues(report.figures, simulated, report.simulations, settings.seed, report.familySize);
   return report;
 }
 

@@ -37,13 +37,7 @@ constexpr std::array<std::uint8_t, kGapBinStarts.back() + 1> kBinOfGap = [] {
 constexpr double kCountVariance =
     kNumberChance * (1.0 - kNumberChance) * kVertices / (kVertices - 1);
 
-template <typename Visit>
-void ForEachNumber(std::uint64_t bits, Visit visit) {
-  while (bits != 0) {
-    visit(static_cast<std::size_t>(std::countr_zero(bits)));
-    bits &= bits - 1;
-  }
-}
+constexpr std::uint64_t kAllNumbers = ((std::uint64_t{1} << kHighestNumber) - 1) << 1;
 
 template <std::size_t kBins>
 PassFigure Pearson(const std::array<std::int32_t, kBins>& observed,
@@ -60,9 +54,8 @@ PassFigure Pearson(const std::array<std::int32_t, kBins>& observed,
 
 // Sum of (count - expected)^2 from the whole-number sums of the counts and their squares, so
 // that equal counts in any order give the same figure.
-double SquaredDeviations(std::int64_t squares, std::int64_t total, double expected, int cells) {
-  return static_cast<double>(squares) - 2.0 * expected * static_cast<double>(total) +
-         cells * expected * expected;
+double SquaredDeviations(double squares, double total, double expected, int cells) {
+  return squares - 2.0 * expected * total + cells * expected * expected;
 }
 
 using NumberCounts = std::array<std::int32_t, kNumberStride>;
@@ -75,7 +68,8 @@ PassFigure CountsFigure(const NumberCounts& counts, int draws) {
     total += counts[n];
   }
   const double deviations =
-      SquaredDeviations(squares, total, draws * kNumberChance, kHighestNumber);
+      SquaredDeviations(static_cast<double>(squares), static_cast<double>(total),
+                        draws * kNumberChance, kHighestNumber);
   return {deviations / (draws * kCountVariance), kHighestNumber - 1};
 }
 
@@ -83,19 +77,22 @@ PassFigure CountsFigure(const NumberCounts& counts, int draws) {
 // sum to zero their covariance has one eigenvalue on the 48 directions that only move the
 // numbers' own counts and another on the 1127 directions of pairs drawn together more or less
 // than their numbers' counts explain; the statistic is the second part over its eigenvalue.
-PassFigure PairsFigure(const std::vector<std::int32_t>& pairCounts, int draws) {
+PassFigure PairsFigure(const PairTable& pairCounts, int draws) {
   if (draws <= 0) return {kNaN, 0};
-  std::array<std::int64_t, kNumberStride> partners{};
+  // The squares and each number's partners (its row and its column), in whole numbers.
   std::int64_t squares = 0, total = 0;
-  for (std::size_t a = 1; a <= kHighestNumber; ++a) {
+  std::array<std::int64_t, kNumberStride> partners{};
+  for (std::size_t a = 1; a < kHighestNumber; ++a) {
+    const std::int32_t* row = pairCounts.data() + a * kNumberStride;
+    std::int64_t rowTotal = 0;
     for (std::size_t b = a + 1; b <= kHighestNumber; ++b) {
-      const std::int64_t count =
-          pairCounts[a * kNumberStride + b] + pairCounts[b * kNumberStride + a];
+      const std::int64_t count = row[b];
       squares += count * count;
-      total += count;
-      partners[a] += count;
+      rowTotal += count;
       partners[b] += count;
     }
+    partners[a] += rowTotal;
+    total += rowTotal;
   }
   std::int64_t partnerSquares = 0, partnerTotal = 0;
   for (std::int64_t count : partners) {
@@ -103,11 +100,13 @@ PassFigure PairsFigure(const std::vector<std::int32_t>& pairCounts, int draws) {
     partnerTotal += count;
   }
   const double expected = draws * kPairChance;
-  const double pairSquares = SquaredDeviations(squares, total, expected, kPairCount);
+  const double pairSquares = SquaredDeviations(static_cast<double>(squares),
+                                               static_cast<double>(total), expected, kPairCount);
   // Each number's pairs deviate by its partners' count less 48 expected; their part along the
   // numbers' directions has squared length (sum of those squared) / 47.
   const double numberSquares =
-      SquaredDeviations(partnerSquares, partnerTotal, (kVertices - 1) * expected, kHighestNumber);
+      SquaredDeviations(static_cast<double>(partnerSquares), static_cast<double>(partnerTotal),
+                        (kVertices - 1) * expected, kHighestNumber);
   const double pairPart = std::max(pairSquares - numberSquares / (kVertices - 2.0), 0.0);
   const double v = kVertices, k = kDrawn;
   const double both = kPairChance;
@@ -232,7 +231,7 @@ void PassSums::Clear() {
   successivePairs = 0;
   std::fill(cellCounts.begin(), cellCounts.end(), 0);
   std::fill(cellDraws.begin(), cellDraws.end(), 0);
-  std::fill(pairCounts.begin(), pairCounts.end(), 0);
+  pairCounts.fill(0);
   drawnFromBin.fill(0);
   binNumbers.fill(0);
   binProducts.fill(0.0);
@@ -246,7 +245,17 @@ void PassSums::Add(const PassSums& other) {
   successivePairs += other.successivePairs;
   for (std::size_t i = 0; i < cellCounts.size(); ++i) cellCounts[i] += other.cellCounts[i];
   for (std::size_t i = 0; i < cellDraws.size(); ++i) cellDraws[i] += other.cellDraws[i];
-  for (std::size_t i = 0; i < pairCounts.size(); ++i) pairCounts[i] += other.pairCounts[i];
+  // Four cells a step (the table's size is a multiple of four).
+  using IntLanes = std::int32_t __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = sizeof(IntLanes) / sizeof(std::int32_t);
+  static_assert(std::tuple_size_v<PairTable> % kLanes == 0);
+  for (std::size_t i = 0; i < pairCounts.size(); i += kLanes) {
+    IntLanes to, from;
+    std::memcpy(&to, pairCounts.data() + i, sizeof to);
+    std::memcpy(&from, other.pairCounts.data() + i, sizeof from);
+    to += from;
+    std::memcpy(pairCounts.data() + i, &to, sizeof to);
+  }
   for (std::size_t b = 0; b < kGapBins; ++b) {
     drawnFromBin[b] += other.drawnFromBin[b];
     binNumbers[b] += other.binNumbers[b];
@@ -267,12 +276,10 @@ StatisticsPass::StatisticsPass(const PassLayout& layout)
   for (PassSums* sums : {&running_}) {
     sums->cellCounts.resize(cells * kNumberStride);
     sums->cellDraws.resize(cells);
-    sums->pairCounts.resize(kNumberStride * kNumberStride);
   }
   for (PassSums& sums : segments_) {
     sums.cellCounts.resize(cells * kNumberStride);
     sums.cellDraws.resize(cells);
-    sums.pairCounts.resize(kNumberStride * kNumberStride);
   }
   Start();
 }
@@ -348,29 +355,36 @@ void StatisticsPass::FlushGapSums(PassSums& sums) {
   sinceFlush_ = 0;
 }
 
-void StatisticsPass::Add(std::span<const std::uint8_t> numbers, std::uint64_t bits) {
+void StatisticsPass::Add(std::uint64_t bits) {
   while (segment_ + 1 < layout_.segmentStarts.size() &&
          next_ >= layout_.segmentStarts[segment_ + 1]) {
     FlushGapSums(segments_[segment_]);
     ++segment_;
   }
   PassSums& sums = segments_[segment_];
+  // The numbers ascending, so that each pair is counted at [lower][higher].
+  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
+  std::size_t count = 0;
+  for (std::uint64_t rest = bits & kAllNumbers; rest != 0 && count < numbers.size();
+       rest &= rest - 1) {
+    numbers[count++] = static_cast<std::uint8_t>(std::countr_zero(rest));
+  }
   const std::uint32_t cell = layout_.structure->cellOf[static_cast<std::size_t>(next_)];
   std::int32_t* cellCounts = sums.cellCounts.data() + cell * kNumberStride;
   ++sums.cellDraws[cell];
   int sum = 0;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    const std::size_t a = numbers[i];
-    ++cellCounts[a];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t low = numbers[i];
+    ++cellCounts[low];
     sum += numbers[i];
-    std::int32_t* pairs = sums.pairCounts.data() + a * kNumberStride;
-    for (std::size_t j = i + 1; j < numbers.size(); ++j) ++pairs[numbers[j]];
+    std::int32_t* pairs = sums.pairCounts.data() + low * kNumberStride;
+    for (std::size_t j = i + 1; j < count; ++j) ++pairs[numbers[j]];
   }
   ++sums.sums[static_cast<std::size_t>(sumBins_.binOfSum[static_cast<std::size_t>(sum)])];
   int neighbours = 0;  // at most five: fewer steps than a popcount without its instruction
   for (std::uint64_t pairs = bits & (bits >> 1); pairs != 0; pairs &= pairs - 1) ++neighbours;
   ++sums.neighbours[static_cast<std::size_t>(std::min(neighbours, kNeighbourBins - 1))];
-  const int repeated = AddGaps(sums, numbers);
+  const int repeated = AddGaps(sums, std::span(numbers.data(), count));
   if (next_ > 0) {
     ++sums.shared[static_cast<std::size_t>(std::min(repeated, kSharedBins - 1))];
     ++sums.successivePairs;
@@ -418,15 +432,12 @@ void StatisticsPass::Finish(std::span<PassFigure> figures) {
 
 std::vector<PassFigure> FiguresOf(std::span<const Draw> archive, const PassLayout& layout) {
   StatisticsPass pass(layout);
-  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
   for (int i = 0; i < layout.draws && i < static_cast<int>(archive.size()); ++i) {
     std::uint64_t bits = 0;
     for (auto number : archive[static_cast<std::size_t>(i)]) {
       if (number >= 1 && number <= kHighestNumber) bits |= std::uint64_t{1} << number;
     }
-    std::size_t count = 0;
-    ForEachNumber(bits, [&](std::size_t n) { numbers[count++] = static_cast<std::uint8_t>(n); });
-    pass.Add(std::span(numbers.data(), count), bits);
+    pass.Add(bits);
   }
   std::vector<PassFigure> figures(kTestCount * layout.periodFirst.size());
   pass.Finish(figures);

@@ -84,15 +84,16 @@ struct PassFigure {
 // A number's index into the count tables (1 to 49; 0 unused).
 inline constexpr std::size_t kNumberStride = kHighestNumber + 1;
 
+// Each pair's count at [lower][higher].
+using PairTable = std::array<std::int32_t, kNumberStride * kNumberStride>;
+
 // The sums of a stretch of draws that the statistics are worked from.
 struct PassSums {
   int draws = 0;
   int successivePairs = 0;               // draws with a draw before them
   std::vector<std::int32_t> cellCounts;  // per cell, each number's count (kNumberStride a cell)
   std::vector<std::int32_t> cellDraws;
-  // Each pair's count at [first][second] in the order the two were drawn: the pair {a, b} is
-  // the sum of [a][b] and [b][a].
-  std::vector<std::int32_t> pairCounts;
+  PairTable pairCounts{};
   // Per gap bin (never drawn left out: the bins' shares sum to one), the numbers drawn from it,
   // its numbers before each draw summed, and the products of two bins' numbers summed.
   std::array<std::int64_t, kGapBins> drawnFromBin{};
@@ -117,8 +118,8 @@ class StatisticsPass {
 
   // Before the first draw.
   void Start();
-  // The next draw: its numbers (any order, each 1 to 49 and different) and the same as bits.
-  void Add(std::span<const std::uint8_t> numbers, std::uint64_t bits);
+  // The next draw, its numbers as bits 1 to 49.
+  void Add(std::uint64_t bits);
   // Every figure, test by test, each test's periods in the layout's order (kTestCount x
   // periods), once every draw was added.
   void Finish(std::span<PassFigure> figures);

@@ -42,15 +42,27 @@ TEST(MultipleTesting, WestfallYoungTakesTheSmallestPOfEveryHistory) {
   // Figure A's p-values among all five histories (observed first): 0.4, 1, 0.8, 0.6, 0.2;
   // figure B's: 1, 0.8, 0.6, 0.4, 0.2. The smallest of each history: 0.4, 0.8, 0.6, 0.4, 0.2,
   // so three of five are at most A's 0.4 and all five at most B's 1.
-  const FamilyStatistics two{{10, 0}, {{1, 2, 3, 11}, {5, 6, 7, 8}}};
+  const FamilyStatistics two{{10, 0}, {{1, 2, 3, 11}, {5, 6, 7, 8}}, {}};
   const FamilyPValues p = WestfallYoungMinP(two);
   ExpectNear(p.single, {0.4, 1.0});
   ExpectNear(p.family, {0.6, 1.0});
 
   // A figure counted twice costs nothing: the family of copies gives its own p-value.
-  const FamilyStatistics copies{{10, 10}, {{1, 2, 3, 11}, {1, 2, 3, 11}}};
+  const FamilyStatistics copies{{10, 10}, {{1, 2, 3, 11}, {1, 2, 3, 11}}, {}};
   ExpectNear(WestfallYoungMinP(copies).family, {0.4, 0.4});
   EXPECT_TRUE(WestfallYoungMinP({}).family.empty());
+}
+
+TEST(MultipleTesting, WestfallYoungCountsATieOnlyWhenItsOrderReachesTheObserveds) {
+  // A's p-values 0.4, 0.4, 1, 1, 1; B's 1, 1, 0.2, 1, 1: the smallest 0.4, 0.4, 0.2, 1, 1.
+  // The first simulation ties the observed history's 0.4.
+  FamilyStatistics ties{{3, 0}, {{3, 1, 1, 1}, {0, 9, 0, 0}}, {}};
+  ExpectNear(WestfallYoungMinP(ties).family, {0.6, 1.0});
+  ties.tieOrder = {0.5, 0.7, 0.1, 0.1, 0.1};
+  ExpectNear(WestfallYoungMinP(ties).family, {0.6, 1.0});
+  ties.tieOrder = {0.5, 0.2, 0.9, 0.9, 0.9};
+  // Never below A's own 0.4.
+  ExpectNear(WestfallYoungMinP(ties).family, {0.4, 1.0});
 }
 
 }  // namespace
