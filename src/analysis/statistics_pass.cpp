@@ -15,12 +15,26 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kVertices = kHighestNumber;
 constexpr double kDrawn = kNumbersPerDraw;
-constexpr std::size_t kNeverBin = kGapBins;
 constexpr unsigned kRing = 32;  // survivors_ keeps the draws back to 25 before the next
+constexpr std::size_t kNeverBin = kGapBins;
+
+// One number in bin b, as the bins' count vectors.
+constexpr std::array<std::array<IntLanes, kBinLanes>, kGapBins + 1> kOneBin = [] {
+  std::array<std::array<IntLanes, kBinLanes>, kGapBins + 1> one{};
+  for (std::size_t b = 0; b <= kGapBins; ++b) {
+    for (std::size_t k = 0; k < kBinLanes; ++k) {
+      auto is = [&](std::size_t lane) { return b == k * kLaneWidth + lane ? 1 : 0; };
+      one[b][k] = IntLanes{is(0), is(1), is(2), is(3)};
+    }
+  }
+  return one;
+}();
 // The bins' products are at most 49 x 49 a draw, so 4096 draws' sums stay below 2^24, where
 // every whole number is a float.
 constexpr int kFlushDraws = 4096;
-constexpr int kWidestTrackedGap = kGapBinStarts.back() - 1;  // 24: a gap still in the ring
+// The draws before the next whose numbers are counted one by one: gaps 0 to 24; the others
+// have gap 25 or more, or were never drawn.
+constexpr int kTrackedDraws = kGapBinStarts.back();
 
 // The bin of each gap from 0 to 25 (25 stands for every longer gap).
 constexpr std::array<std::uint8_t, kGapBinStarts.back() + 1> kBinOfGap = [] {
@@ -246,7 +260,6 @@ void PassSums::Add(const PassSums& other) {
   for (std::size_t i = 0; i < cellCounts.size(); ++i) cellCounts[i] += other.cellCounts[i];
   for (std::size_t i = 0; i < cellDraws.size(); ++i) cellDraws[i] += other.cellDraws[i];
   // Four cells a step (the table's size is a multiple of four).
-  using IntLanes = std::int32_t __attribute__((vector_size(16)));
   constexpr std::size_t kLanes = sizeof(IntLanes) / sizeof(std::int32_t);
   static_assert(std::tuple_size_v<PairTable> % kLanes == 0);
   for (std::size_t i = 0; i < pairCounts.size(); i += kLanes) {
@@ -289,62 +302,72 @@ void StatisticsPass::Start() {
   segment_ = 0;
   next_ = 0;
   last_.fill(-1);
-  inBin_.fill(0.0F);
-  inBin_[kNeverBin] = kHighestNumber;
+  binCounts_ = {};
+  binCounts_[kNeverBin / kLaneWidth][kNeverBin % kLaneWidth] = kHighestNumber;
   binNumbers_ = {};
   binProducts_ = {};
+  drawnFromBin_ = {};
   sinceFlush_ = 0;
-  survivors_.fill(0.0F);
+  survivors_.fill(0);
 }
 
-// Moves the gap bins from before draw next_ to before the draw after it, with the sums of the
-// bins as they were before it, and gives how many of the draw's numbers the draw before held.
+// The gap bins before draw next_ into the sums, then the bins moved on to before the next
+// draw; gives how many of the draw's numbers the draw before held. The bins' counts are kept in
+// vectors and changed only by vector steps: a count stored alone and read back in a vector
+// would stall the read for the length of a few dozen steps.
 int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> numbers) {
   const int t = next_;
-  std::array<FloatLanes, kBinLanes> before;
-  std::memcpy(before.data(), inBin_.data(), sizeof before);
-  for (std::size_t k = 0; k < kBinLanes; ++k) binNumbers_[k] += before[k];
+  std::array<FloatLanes, kBinLanes> before{};
+  for (std::size_t k = 0; k < kBinLanes; ++k) {
+    before[k] = __builtin_convertvector(binCounts_[k], FloatLanes);
+    binNumbers_[k] += before[k];
+  }
   // Bin b's products with bins 0..b: the lanes up to b's.
   for (std::size_t b = 0; b < kGapBins; ++b) {
-    const FloatLanes row = FloatLanes{} + inBin_[b];
+    const FloatLanes row = FloatLanes{} + before[b / kLaneWidth][b % kLaneWidth];
     for (std::size_t k = 0; k <= b / kLaneWidth; ++k) binProducts_[b][k] += row * before[k];
   }
   if (++sinceFlush_ == kFlushDraws) FlushGapSums(sums);
+  // The draw's numbers by the bins they are drawn from, summed in registers.
+  std::array<IntLanes, kBinLanes> drawn{};
   int repeated = 0;
   for (std::uint8_t number : numbers) {
     const int last = last_[number];
     std::size_t bin = kNeverBin;
     if (last >= 0) {
       const int gap = t - 1 - last;
-      bin = kBinOfGap[static_cast<std::size_t>(std::min(gap, kGapBinStarts.back()))];
-      if (gap <= kWidestTrackedGap) --survivors_[static_cast<unsigned>(last) % kRing];
-      ++sums.drawnFromBin[bin];
+      bin = kBinOfGap[static_cast<std::size_t>(std::min(gap, kTrackedDraws))];
       repeated += gap == 0 ? 1 : 0;
+      if (gap < kTrackedDraws) --survivors_[static_cast<unsigned>(last) % kRing];
     }
-    inBin_[bin] -= 1.0F;
+    for (std::size_t k = 0; k < kBinLanes; ++k) drawn[k] += kOneBin[bin][k];
     last_[number] = t;
   }
-  // A number last drawn at t - start enters the bin starting at gap `start` before draw t + 1.
-  // Before draw 25 some of those draws do not exist; their slots (t - start + 32) are ones no
-  // draw has written yet, so they hold none.
-  alignas(16) std::array<float, kBinLanes * kLaneWidth + 1> entering{};
+  // A number last drawn at t - start enters the bin starting at gap `start` before draw t + 1,
+  // and leaves the bin before it. Before draw 25 some of those draws do not exist; their slots
+  // (t - start + 32) are ones no draw has written yet, so they hold none.
+  std::array<int, kGapBins + 1> entering{};
+  entering[0] = static_cast<int>(numbers.size());
   for (std::size_t b = 1; b < kGapBins; ++b) {
     entering[b] = survivors_[static_cast<unsigned>(t - kGapBinStarts[b]) % kRing];
   }
-  std::array<FloatLanes, kBinLanes> in, out, bins;
-  std::memcpy(in.data(), entering.data(), sizeof in);
-  std::memcpy(out.data(), entering.data() + 1, sizeof out);  // bin b loses what enters b + 1
-  std::memcpy(bins.data(), inBin_.data(), sizeof bins);
-  for (std::size_t k = 0; k < kBinLanes; ++k) bins[k] += in[k] - out[k];
-  std::memcpy(inBin_.data(), bins.data(), sizeof bins);
-  const auto drawn = static_cast<int>(numbers.size());
-  inBin_[0] += static_cast<float>(drawn);
-  survivors_[static_cast<unsigned>(t) % kRing] = static_cast<float>(drawn);
+  const IntLanes in0{entering[0], entering[1], entering[2], entering[3]};
+  const IntLanes in1{entering[4], entering[5], entering[6], entering[7]};
+  const IntLanes in2{entering[8], entering[9], 0, 0};
+  const IntLanes out0{entering[1], entering[2], entering[3], entering[4]};
+  const IntLanes out1{entering[5], entering[6], entering[7], entering[8]};
+  const IntLanes out2{entering[9], 0, 0, 0};
+  binCounts_[0] += in0 - out0 - drawn[0];
+  binCounts_[1] += in1 - out1 - drawn[1];
+  binCounts_[2] += in2 - out2 - drawn[2];
+  for (std::size_t k = 0; k < kBinLanes; ++k) drawnFromBin_[k] += drawn[k];
+  survivors_[static_cast<unsigned>(t) % kRing] = static_cast<int>(numbers.size());
   return repeated;
 }
 
 void StatisticsPass::FlushGapSums(PassSums& sums) {
   for (std::size_t b = 0; b < kGapBins; ++b) {
+    sums.drawnFromBin[b] += drawnFromBin_[b / kLaneWidth][b % kLaneWidth];
     sums.binNumbers[b] += static_cast<std::int64_t>(binNumbers_[b / kLaneWidth][b % kLaneWidth]);
     for (std::size_t c = 0; c <= b; ++c) {
       sums.binProducts[b * kGapBins + c] += binProducts_[b][c / kLaneWidth][c % kLaneWidth];
@@ -352,6 +375,7 @@ void StatisticsPass::FlushGapSums(PassSums& sums) {
   }
   binNumbers_ = {};
   binProducts_ = {};
+  drawnFromBin_ = {};
   sinceFlush_ = 0;
 }
 

@@ -109,6 +109,7 @@ struct PassSums {
 
 // Four floats side by side: the gap bins' sums take a few vector operations a draw.
 using FloatLanes = float __attribute__((vector_size(16)));
+using IntLanes = std::int32_t __attribute__((vector_size(16)));
 inline constexpr std::size_t kLaneWidth = 4;
 inline constexpr std::size_t kBinLanes = 3;  // 12 lanes: bins 0..9, never drawn, one unused
 
@@ -134,15 +135,16 @@ class StatisticsPass {
   PassSums running_;
   std::size_t segment_ = 0;
   int next_ = 0;
-  // Before draw next_: each number's latest draw (-1 before any), each bin's numbers (the last
-  // bin: never drawn), and per recent draw (by index mod 32) its numbers not drawn since.
+  // Before draw next_: each number's latest draw (-1 before any), each gap bin's numbers (lane
+  // 10: never drawn), and per recent draw (by index mod 32) its numbers not drawn since.
   std::array<int, kHighestNumber + 1> last_{};
-  alignas(16) std::array<float, kBinLanes * kLaneWidth> inBin_{};
-  std::array<float, 32> survivors_{};
+  std::array<IntLanes, kBinLanes> binCounts_{};
+  std::array<int, 32> survivors_{};
   // The gap bins' numbers and their products summed over the draws since the last flush into
   // the segment's sums: whole numbers, exact in floats for kFlushDraws draws.
   std::array<FloatLanes, kBinLanes> binNumbers_{};
   std::array<std::array<FloatLanes, kBinLanes>, kGapBins> binProducts_{};
+  std::array<IntLanes, kBinLanes> drawnFromBin_{};
   int sinceFlush_ = 0;
   SumBinning sumBins_;
   std::array<double, kSharedBins> sharedChances_{};
