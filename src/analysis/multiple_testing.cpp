@@ -1,7 +1,9 @@
 #include "analysis/multiple_testing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 namespace lotto {
 
@@ -56,11 +58,25 @@ FamilyPValues WestfallYoungMinP(const FamilyStatistics& statistics) {
   result.family.resize(figures);
   if (figures == 0) return result;
   const std::size_t histories = statistics.simulated.front().size() + 1;
+  // Each figure's ranks (a sort of every history's statistic) on threads of their own: with
+  // 10 000 histories and some 30 figures they take as long as a tenth of the simulations.
+  std::vector<std::vector<double>> ranks(figures);
+  {
+    std::atomic<std::size_t> next{0};
+    auto rank = [&] {
+      for (std::size_t f; (f = next.fetch_add(1)) < figures;) {
+        ranks[f] = RankPValues(statistics.observed[f], statistics.simulated[f]);
+      }
+    };
+    const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> workers;
+    for (std::size_t i = 1; i < std::min(cores, figures); ++i) workers.emplace_back(rank);
+    rank();
+  }
   std::vector<double> smallest(histories, 1.0);
   for (std::size_t f = 0; f < figures; ++f) {
-    const std::vector<double> ranks = RankPValues(statistics.observed[f], statistics.simulated[f]);
-    result.single[f] = ranks.front();
-    for (std::size_t h = 0; h < histories; ++h) smallest[h] = std::min(smallest[h], ranks[h]);
+    result.single[f] = ranks[f].front();
+    for (std::size_t h = 0; h < histories; ++h) smallest[h] = std::min(smallest[h], ranks[f][h]);
   }
   const bool ordered = statistics.tieOrder.size() == histories;
   const double count = static_cast<double>(histories);

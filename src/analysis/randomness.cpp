@@ -51,11 +51,16 @@ void AddPValues(std::vector<RandomnessFigure>& figures, const std::vector<double
     const std::uint64_t bits = Mix64(key + static_cast<std::uint64_t>(h) * 0x9E3779B97F4A7C15ull);
     family.tieOrder.push_back(static_cast<double>(bits >> 11) * 0x1.0p-53);
   }
+  // The simulations' statistics figure by figure, in one pass over them.
+  std::vector<std::vector<double>> columns(count);
+  for (auto& column : columns) column.reserve(static_cast<std::size_t>(simulations));
+  for (std::size_t at = 0; at < simulated.size(); at += count) {
+    for (std::size_t f = 0; f < count; ++f) columns[f].push_back(simulated[at + f]);
+  }
   std::vector<std::size_t> members;
   for (std::size_t f = 0; f < count; ++f) {
     if (!figures[f].statistic) continue;
-    std::vector<double> column(static_cast<std::size_t>(simulations));
-    for (std::size_t r = 0; r < column.size(); ++r) column[r] = simulated[r * count + f];
+    std::vector<double>& column = columns[f];
     figures[f].pValue = MonteCarloPValue(*figures[f].statistic, column);
     if (figures[f].rough) continue;
     members.push_back(f);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "analysis/combinatorics.h"
 #include "analysis/quadratic_form.h"
@@ -315,7 +316,8 @@ void StatisticsPass::Start() {
 // draw; gives how many of the draw's numbers the draw before held. The bins' counts are kept in
 // vectors and changed only by vector steps: a count stored alone and read back in a vector
 // would stall the read for the length of a few dozen steps.
-int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> numbers) {
+template <typename Count>
+int StatisticsPass::AddGaps(PassSums& sums, const std::uint8_t* numbers, Count count) {
   const int t = next_;
   std::array<FloatLanes, kBinLanes> before{};
   for (std::size_t k = 0; k < kBinLanes; ++k) {
@@ -331,7 +333,8 @@ int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> number
   // The draw's numbers by the bins they are drawn from, summed in registers.
   std::array<IntLanes, kBinLanes> drawn{};
   int repeated = 0;
-  for (std::uint8_t number : numbers) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t number = numbers[i];
     const int last = last_[number];
     std::size_t bin = kNeverBin;
     if (last >= 0) {
@@ -347,7 +350,7 @@ int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> number
   // and leaves the bin before it. Before draw 25 some of those draws do not exist; their slots
   // (t - start + 32) are ones no draw has written yet, so they hold none.
   std::array<int, kGapBins + 1> entering{};
-  entering[0] = static_cast<int>(numbers.size());
+  entering[0] = static_cast<int>(count);
   for (std::size_t b = 1; b < kGapBins; ++b) {
     entering[b] = survivors_[static_cast<unsigned>(t - kGapBinStarts[b]) % kRing];
   }
@@ -361,7 +364,7 @@ int StatisticsPass::AddGaps(PassSums& sums, std::span<const std::uint8_t> number
   binCounts_[1] += in1 - out1 - drawn[1];
   binCounts_[2] += in2 - out2 - drawn[2];
   for (std::size_t k = 0; k < kBinLanes; ++k) drawnFromBin_[k] += drawn[k];
-  survivors_[static_cast<unsigned>(t) % kRing] = static_cast<int>(numbers.size());
+  survivors_[static_cast<unsigned>(t) % kRing] = static_cast<int>(count);
   return repeated;
 }
 
@@ -379,20 +382,9 @@ void StatisticsPass::FlushGapSums(PassSums& sums) {
   sinceFlush_ = 0;
 }
 
-void StatisticsPass::Add(std::uint64_t bits) {
-  while (segment_ + 1 < layout_.segmentStarts.size() &&
-         next_ >= layout_.segmentStarts[segment_ + 1]) {
-    FlushGapSums(segments_[segment_]);
-    ++segment_;
-  }
-  PassSums& sums = segments_[segment_];
-  // The numbers ascending, so that each pair is counted at [lower][higher].
-  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
-  std::size_t count = 0;
-  for (std::uint64_t rest = bits & kAllNumbers; rest != 0 && count < numbers.size();
-       rest &= rest - 1) {
-    numbers[count++] = static_cast<std::uint8_t>(std::countr_zero(rest));
-  }
+template <typename Count>
+int StatisticsPass::AddNumbers(PassSums& sums, std::uint64_t bits, const std::uint8_t* numbers,
+                               Count count) {
   const std::uint32_t cell = layout_.structure->cellOf[static_cast<std::size_t>(next_)];
   std::int32_t* cellCounts = sums.cellCounts.data() + cell * kNumberStride;
   ++sums.cellDraws[cell];
@@ -408,7 +400,28 @@ void StatisticsPass::Add(std::uint64_t bits) {
   int neighbours = 0;  // at most five: fewer steps than a popcount without its instruction
   for (std::uint64_t pairs = bits & (bits >> 1); pairs != 0; pairs &= pairs - 1) ++neighbours;
   ++sums.neighbours[static_cast<std::size_t>(std::min(neighbours, kNeighbourBins - 1))];
-  const int repeated = AddGaps(sums, std::span(numbers.data(), count));
+  return AddGaps(sums, numbers, count);
+}
+
+void StatisticsPass::Add(std::uint64_t bits) {
+  while (segment_ + 1 < layout_.segmentStarts.size() &&
+         next_ >= layout_.segmentStarts[segment_ + 1]) {
+    FlushGapSums(segments_[segment_]);
+    ++segment_;
+  }
+  PassSums& sums = segments_[segment_];
+  // The numbers ascending, so that each pair is counted at [lower][higher].
+  std::array<std::uint8_t, kNumbersPerDraw> numbers{};
+  std::size_t count = 0;
+  for (std::uint64_t rest = bits & kAllNumbers; rest != 0 && count < numbers.size();
+       rest &= rest - 1) {
+    numbers[count++] = static_cast<std::uint8_t>(std::countr_zero(rest));
+  }
+  // A draw of six numbers, nearly every one, with loops of a known length.
+  const int repeated = count == kNumbersPerDraw
+                           ? AddNumbers(sums, bits, numbers.data(),
+                                        std::integral_constant<std::size_t, kNumbersPerDraw>{})
+                           : AddNumbers(sums, bits, numbers.data(), count);
   if (next_ > 0) {
     ++sums.shared[static_cast<std::size_t>(std::min(repeated, kSharedBins - 1))];
     ++sums.successivePairs;

@@ -126,7 +126,12 @@ class StatisticsPass {
   void Finish(std::span<PassFigure> figures);
 
  private:
-  int AddGaps(PassSums& sums, std::span<const std::uint8_t> numbers);
+  // The draw's counts (Count: its numbers' count, a constant where it is known), then its gaps;
+  // both give how many of its numbers the draw before held.
+  template <typename Count>
+  int AddNumbers(PassSums& sums, std::uint64_t bits, const std::uint8_t* numbers, Count count);
+  template <typename Count>
+  int AddGaps(PassSums& sums, const std::uint8_t* numbers, Count count);
   void FlushGapSums(PassSums& sums);
   void Evaluate(const PassSums& sums, std::size_t period, std::span<PassFigure> figures) const;
 
