@@ -76,18 +76,19 @@ bool AnyEvidence(const RandomnessReport& report) {
 void Calibration(int histories, int simulations) {
   std::printf("### Fair histories: %d at each length, %d simulations each\n\n", histories,
               simulations);
-  std::printf("Each test over the whole history: the share of fair histories whose own p-value "
-              "is below 0.05, and a Kolmogorov-Smirnov test of those p-values against the "
-              "uniform law (its p-value); then the share of histories with any figure of the "
-              "family read as evidence against fair draws, and with any hint read as matching "
-              "more than fair draws give.\n\n");
+  std::printf(
+      "Each test over the whole history: the share of fair histories whose own p-value "
+      "is below 0.05, and a Kolmogorov-Smirnov test of those p-values against the "
+      "uniform law (its p-value); then the share of histories with any figure of the "
+      "family read as evidence against fair draws, and with any hint read as matching "
+      "more than fair draws give.\n\n");
   std::printf("| Test |");
   for (int draws : kLengths) std::printf(" %d draws: p < 0.05 | KS p |", draws);
   std::printf("\n|---|");
   for (std::size_t i = 0; i < std::size(kLengths); ++i) std::printf("---:|---:|");
   std::printf("\n");
-  std::vector<std::vector<std::vector<double>>> pValues(std::size(kLengths),
-                                                        std::vector<std::vector<double>>(kTestCount));
+  std::vector<std::vector<std::vector<double>>> pValues(
+      std::size(kLengths), std::vector<std::vector<double>>(kTestCount));
   std::vector<int> alarms(std::size(kLengths)), hintAlarms(std::size(kLengths));
   for (std::size_t l = 0; l < std::size(kLengths); ++l) {
     const int draws = kLengths[l];
@@ -96,14 +97,15 @@ void Calibration(int histories, int simulations) {
       const auto seed = static_cast<std::uint32_t>(100'000 * (l + 1) + h);
       const Run run = RunOne(draws, structure, {}, seed, simulations, true);
       for (const RandomnessFigure& figure : FiguresForPeriod(run.report, kRandomnessPeriods)) {
-        if (figure.pValue) pValues[l][static_cast<std::size_t>(figure.test)].push_back(*figure.pValue);
+        if (figure.pValue)
+          pValues[l][static_cast<std::size_t>(figure.test)].push_back(*figure.pValue);
       }
       alarms[l] += AnyEvidence(run.report) ? 1 : 0;
-      hintAlarms[l] += std::any_of(run.backtest.begin(), run.backtest.end(), [](const auto& r) {
-                         return r.pAdjusted && *r.pAdjusted < kBacktestLevel;
-                       })
-                           ? 1
-                           : 0;
+      hintAlarms[l] +=
+          std::any_of(run.backtest.begin(), run.backtest.end(),
+                      [](const auto& r) { return r.pAdjusted && *r.pAdjusted < kBacktestLevel; })
+              ? 1
+              : 0;
     }
     std::fprintf(stderr, "calibration: %d draws done\n", draws);
   }
@@ -116,7 +118,8 @@ void Calibration(int histories, int simulations) {
         continue;
       }
       const auto below = std::count_if(p.begin(), p.end(), [](double v) { return v < 0.05; });
-      std::printf(" %s | %.3f |", Percent(static_cast<int>(below), static_cast<int>(p.size())).c_str(),
+      std::printf(" %s | %.3f |",
+                  Percent(static_cast<int>(below), static_cast<int>(p.size())).c_str(),
                   UniformityP(p));
     }
     std::printf("\n");
@@ -155,9 +158,10 @@ void Power(int histories, int simulations) {
   };
   std::printf("### Power: %d histories with each bias at each length, %d simulations each\n\n",
               histories, simulations);
-  std::printf("The share of histories in which the test made for the bias reads evidence against "
-              "fair draws over the whole history (family-wise p < 0.05), and in brackets the "
-              "share with any figure of the family so read.\n\n");
+  std::printf(
+      "The share of histories in which the test made for the bias reads evidence against "
+      "fair draws over the whole history (family-wise p < 0.05), and in brackets the "
+      "share with any figure of the family so read.\n\n");
   std::printf("| Bias | Test |");
   for (int draws : kLengths) std::printf(" %d draws |", draws);
   std::printf("\n|---|---|");
@@ -173,7 +177,8 @@ void Power(int histories, int simulations) {
         const auto seed = static_cast<std::uint32_t>(900'000 + 10'000 * l + h);
         const Run run = RunOne(draws, structure, row.bias, seed, simulations, false);
         const auto whole = FiguresForPeriod(run.report, kRandomnessPeriods);
-        found += ReadingOf(whole[static_cast<std::size_t>(row.test)]) == "evidence against fair draws";
+        found +=
+            ReadingOf(whole[static_cast<std::size_t>(row.test)]) == "evidence against fair draws";
         any += AnyEvidence(run.report) ? 1 : 0;
       }
       std::printf(" %s (%s) |", Percent(found, histories).c_str(), Percent(any, histories).c_str());
