@@ -40,7 +40,7 @@ std::vector<double> RankPValues(double observed, std::span<const double> simulat
   all.insert(all.end(), simulated.begin(), simulated.end());
   std::vector<double> sorted = all;
   std::sort(sorted.begin(), sorted.end());
-  const double count = static_cast<double>(all.size());
+  const auto count = static_cast<double>(all.size());
   std::vector<double> ranks(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
     const auto below = std::lower_bound(sorted.begin(), sorted.end(), all[i]) - sorted.begin();
@@ -79,7 +79,7 @@ FamilyPValues WestfallYoungMinP(const FamilyStatistics& statistics) {
     for (std::size_t h = 0; h < histories; ++h) smallest[h] = std::min(smallest[h], ranks[f][h]);
   }
   const bool ordered = statistics.tieOrder.size() == histories;
-  const double count = static_cast<double>(histories);
+  const auto count = static_cast<double>(histories);
   for (std::size_t f = 0; f < figures; ++f) {
     const double own = result.single[f];
     std::size_t reached = 0;

@@ -157,7 +157,7 @@ PassFigure GapsFigure(const PassSums& sums) {
 PassFigure HomogeneityFigure(const PassSums& sums, const DrawStructure& structure,
                              Grouping grouping) {
   const auto g = static_cast<std::size_t>(grouping);
-  const std::size_t groups = static_cast<std::size_t>(structure.groups[g]);
+  const auto groups = static_cast<std::size_t>(structure.groups[g]);
   std::vector<std::int64_t> groupDraws(groups, 0);
   for (std::size_t cell = 0; cell < sums.cellDraws.size(); ++cell) {
     const int group = structure.groupOfCell[g][cell];
