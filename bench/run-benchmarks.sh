@@ -341,18 +341,49 @@ table="$work/results.md"
   echo
   echo "#### Analyses (ms)"
   echo
-  echo "The backtest walks every hint over every draw from the 209th on."
+  echo "The backtest walks every hint at every period (13 walks) over every draw from the 209th on,"
+  echo "with each total's exact p-value and Holm's adjustment over the 13; its floor is as many walks"
+  echo "of the period's window counts updated draw by draw, the six highest found by one pass over"
+  echo "the 49 counts and the draw scored against them. The fairness figures are those of the"
+  echo "history itself, one pass over its draws without simulations."
   echo
-  echo "| History | Backtest, every hint | Fairness tests, whole history | Ticket check | Goal for the backtest | |"
-  echo "|---|---:|---:|---:|---|---|"
-  declare -A backtest_limit=([builtin]=1000 [10k]=10000)
+  echo "| History | Backtest, every hint and period | Floor | Against the floor | Goal for the backtest | | Fairness figures, one pass | Ticket check |"
+  echo "|---|---:|---:|---:|---|---|---:|---:|"
   for history in "${histories[@]}"; do
-    limit="${backtest_limit[$history]:-}"
-    goal='—'; met='—'
-    if [ -n "$limit" ]; then goal="< $limit"; met="$(verdict "${result[Analysis/Backtest/AllHints/$history]:-}" "$limit")"; fi
+    backtest="${result[Analysis/Backtest/AllHints/$history]:-}"
+    against="$(ratio "$backtest" "${result[Analysis/Backtest/Floor/$history]:-}")"
+    case "$history" in
+      builtin) goal='< 1000'; met="$(verdict "$backtest" 1000)" ;;
+      10k) goal='≤ 1.5 × floor'; met="$([ "$against" = — ] && echo — || verdict "$against" 1.5)" ;;
+      *) goal='—'; met='—' ;;
+    esac
     echo "| ${history_title[$history]} | $(shown "Analysis/Backtest/AllHints/$history") |" \
-         "$(shown "Analysis/Randomness/$history") | $(shown "Analysis/Check/$history") | $goal | $met |"
+         "$(shown "Analysis/Backtest/Floor/$history") | $against | $goal | $met |" \
+         "$(shown "Analysis/Randomness/Observed/$history") | $(shown "Analysis/Check/$history") |"
   done
+  echo
+  echo "#### Fairness tests with their simulations, 5 000 draws (ms, on the clock on the wall)"
+  echo
+  echo "randomness simulates fair histories of the same length and dates and works every test at"
+  echo "every period in one pass over each; its floor generates the same fair draws and tallies"
+  echo "each number's count once, on as many threads."
+  echo
+  simulations="${result[Analysis/Randomness/Simulations/5k]:-}"
+  simulations_floor="${result[Analysis/Randomness/Floor/5k]:-}"
+  against="$(ratio "$simulations" "$simulations_floor")"
+  both="$(awk -v t="$simulations" -v r="$against" 'BEGIN { if (t == "" || r == "—") print "—"; else print (t + 0 < 2000 && r + 0 <= 4) ? "met" : "**missed**" }')"
+  one="${result[Analysis/Randomness/SimulationsOneThread/5k]:-}"
+  one_floor="${result[Analysis/Randomness/FloorOneThread/5k]:-}"
+  per_draw() { awk -v t="$1" 'BEGIN { if (t == "") printf "—"; else printf "%.0f", t * 1e6 / (999 * 5000) }'; }
+  echo "| Run | Time | Floor | Against the floor | Goal | |"
+  echo "|---|---:|---:|---:|---|---|"
+  echo "| 9 999 simulations on every core ($(context num_cpus) threads) | $(shown Analysis/Randomness/Simulations/5k) |" \
+       "$(shown Analysis/Randomness/Floor/5k) | $against | < 2000 and ≤ 4 × floor | $both |"
+  echo "| 999 simulations on one thread | $(shown Analysis/Randomness/SimulationsOneThread/5k) |" \
+       "$(shown Analysis/Randomness/FloorOneThread/5k) | $(ratio "$one" "$one_floor") | — | — |"
+  echo
+  echo "On one thread a simulated draw takes $(per_draw "$one") ns with every test's work, against" \
+       "$(per_draw "$one_floor") ns for generating it and tallying its numbers."
   echo
   analyser_ms="$(probe "$work/startup.txt" median_ms 1)"
   bare_ms="$(probe "$work/startup.txt" median_ms 2)"

@@ -1,9 +1,13 @@
 #include "analysis/backtest.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
+#include <bit>
+#include <cstdio>
 
+#include "analysis/combinatorics.h"
+#include "analysis/multiple_testing.h"
+#include "analysis/shared_law.h"
+#include "data/draw_history.h"
 #include "data/two_year_window.h"
 
 namespace lotto {
@@ -11,27 +15,84 @@ namespace {
 
 constexpr double kExpectedFrequency = 6.0 / 49.0;
 constexpr std::size_t kLastNumber = kHighestNumber;
-constexpr double kInterval95 = 1.959963984540054;  // the normal law's two-sided 95 % point
 
 // The 'OVERDUE' segments of the 208 draws before t, as offsets back from t: segment p holds
-// the draws t - from .. t - to. Their divisors and weights are the chart's own.
+// the draws t - from .. t - to. Their divisors and weights are the chart's own; `whole` is the
+// weight over the divisor times 312, the divisors' least common multiple, so that the score,
+// a constant less the sum of weight x count / divisor, falls as the sum of whole x count rises
+// and equal scores are equal whole numbers.
 struct Segment {
   int from, to;
   int divisor;
   int weight;
+  int whole;
 };
 // Window rows r = 1..208 are draws t - 209 + r.
 constexpr std::array<Segment, 5> kSegments{{
-    {208, 105, 104, 1},
-    {104, 53, 52, 2},
-    {52, 27, 26, 3},
-    {26, 13, 13, 4},  // 14 draws
-    {12, 1, 6, 5},    // 12 draws
+    {208, 105, 104, 1, 3},
+    {104, 53, 52, 2, 12},
+    {52, 27, 26, 3, 36},
+    {26, 13, 13, 4, 96},  // 14 draws
+    {12, 1, 6, 5, 260},   // 12 draws
 }};
 
 int PeriodLengthOf(int period) {
   return PeriodLength[static_cast<std::size_t>(
       std::clamp(period, kFirstPeriod, kLastWindowPeriod))];
+}
+
+// The numbers of a draw as bits 1 to 49, so that a damaged draw holding one twice counts it once.
+std::uint64_t NumberBits(const Draw& draw) {
+  std::uint64_t bits = 0;
+  for (auto number : draw) {
+    if (number >= 1 && number <= kHighestNumber) bits |= std::uint64_t{1} << number;
+  }
+  return bits;
+}
+
+template <typename Visit>
+void ForEachNumber(std::uint64_t bits, Visit visit) {
+  while (bits != 0) {
+    visit(static_cast<std::size_t>(std::countr_zero(bits)));
+    bits &= bits - 1;
+  }
+}
+
+// The six numbers with the highest keys in one pass over 1..49, as bits: a number enters the
+// six only with a key above the sixth's, so an equal key never displaces a lower number.
+template <typename Key, typename KeyOf>
+std::uint64_t TopSixBits(KeyOf keyOf) {
+  std::array<Key, kNumbersPerDraw> keys{};
+  std::array<int, kNumbersPerDraw> numbers{};
+  int size = 0;
+  for (int n = 1; n <= kHighestNumber; ++n) {
+    const Key key = keyOf(static_cast<std::size_t>(n));
+    if (size == kNumbersPerDraw && !(key > keys[kNumbersPerDraw - 1])) continue;
+    int slot = size < kNumbersPerDraw ? size++ : kNumbersPerDraw - 1;
+    for (; slot > 0 && key > keys[static_cast<std::size_t>(slot - 1)]; --slot) {
+      keys[static_cast<std::size_t>(slot)] = keys[static_cast<std::size_t>(slot - 1)];
+      numbers[static_cast<std::size_t>(slot)] = numbers[static_cast<std::size_t>(slot - 1)];
+    }
+    keys[static_cast<std::size_t>(slot)] = key;
+    numbers[static_cast<std::size_t>(slot)] = n;
+  }
+  std::uint64_t bits = 0;
+  for (int n : numbers) bits |= std::uint64_t{1} << n;
+  return bits;
+}
+
+Pick PickOf(std::uint64_t bits) {
+  Pick pick{};
+  std::size_t slot = 0;
+  ForEachNumber(bits, [&](std::size_t n) { pick[slot++] = static_cast<int>(n); });
+  return pick;
+}
+
+std::string ShortP(double p) {
+  if (p < 0.0001) return "< 0.0001";
+  char text[16];
+  std::snprintf(text, sizeof text, "= %.4f", p);
+  return text;
 }
 
 }  // namespace
@@ -73,18 +134,7 @@ bool HintUsesPeriod(Hint hint) {
 }
 
 Pick TopSix(const HintScores& scores) {
-  std::array<int, kHighestNumber> numbers{};
-  std::iota(numbers.begin(), numbers.end(), 1);
-  std::partial_sort(numbers.begin(), numbers.begin() + kNumbersPerDraw, numbers.end(),
-                    [&](int a, int b) {
-                      const double sa = scores[static_cast<std::size_t>(a)];
-                      const double sb = scores[static_cast<std::size_t>(b)];
-                      return sa != sb ? sa > sb : a < b;
-                    });
-  Pick pick{};
-  std::copy_n(numbers.begin(), kNumbersPerDraw, pick.begin());
-  std::sort(pick.begin(), pick.end());
-  return pick;
+  return PickOf(TopSixBits<double>([&](std::size_t n) { return scores[n]; }));
 }
 
 HintWalk::HintWalk(std::span<const Draw> archive, Hint hint, int period, int first)
@@ -113,26 +163,25 @@ HintWalk::HintWalk(std::span<const Draw> archive, Hint hint, int period, int fir
   }
 }
 
-// Adds (sign +1) or takes away (-1) one draw of the period's draws before next_, at its
-// position in them (1 = the oldest).
+// Adds (sign +1) or takes away (-1) one draw of the period's draws before next_.
 void HintWalk::AddWindowDraw(int index, int sign) {
-  const int position = index - (next_ - length_) + 1;
-  std::array<bool, kHighestNumber + 1> seen{};
-  for (auto number : archive_[static_cast<std::size_t>(index)]) {
-    if (seen[number]) continue;
-    seen[number] = true;
-    counts_[number] += sign;
-    positionSums_[number] += sign * position;
-  }
+  ForEachNumber(NumberBits(archive_[static_cast<std::size_t>(index)]), [&](std::size_t n) {
+    counts_[n] += sign;
+    indexSums_[n] += sign * index;
+  });
 }
 
 void HintWalk::RecountSegments() {
+  overdueWeights_.fill(0);
   for (std::size_t p = 0; p < kSegments.size(); ++p) {
     segmentCounts_[p].fill(0);
     for (int back = kSegments[p].from; back >= kSegments[p].to; --back) {
       const int index = next_ - back;
       if (index < 0) continue;
-      for (auto number : archive_[static_cast<std::size_t>(index)]) ++segmentCounts_[p][number];
+      for (auto number : archive_[static_cast<std::size_t>(index)]) {
+        ++segmentCounts_[p][number];
+        overdueWeights_[number] += kSegments[p].whole;
+      }
     }
   }
 }
@@ -153,13 +202,15 @@ HintScores HintWalk::Scores() const {
       }
       break;
     case Hint::Regression: {
-      // The least-squares slope of y over positions 1..L is Sxy / Sxx with
-      // Sxy = sum(k y) - (L + 1)/2 sum(y) and Sxx = L (L^2 - 1) / 12; Reg.Factor is the slope
-      // times 1000. Kept in whole numbers so that equal slopes tie exactly.
+      // The least-squares slope of y over positions 1..L (1 = the oldest, draw next - L) is
+      // Sxy / Sxx with Sxy = sum(k y) - (L + 1)/2 sum(y) and Sxx = L (L^2 - 1) / 12; Reg.Factor
+      // is the slope times 1000. With k = index - (next - L - 1), 2 Sxy is
+      // 2 sum(index) - (2 next - L - 1) sum(y), kept in whole numbers so that equal slopes tie.
       const double length = length_;
       const double sxx2 = length * (length * length - 1.0) / 6.0;  // 2 Sxx
+      const std::int64_t shift = 2 * next_ - length_ - 1;
       for (std::size_t n = 1; n <= kLastNumber; ++n) {
-        const std::int64_t twiceSxy = 2 * positionSums_[n] - (length_ + 1) * counts_[n];
+        const std::int64_t twiceSxy = 2 * indexSums_[n] - shift * counts_[n];
         scores[n] = 1000.0 * static_cast<double>(twiceSxy) / sxx2;
       }
       break;
@@ -173,27 +224,43 @@ HintScores HintWalk::Scores() const {
   return scores;
 }
 
-Pick HintWalk::PickNext() {
-  if (hint_ != Hint::Random) return TopSix(Scores());
-  // A uniform number 0 to 48 by rejection, so the sets are the same with every standard
-  // library; a number already in the set is drawn again.
-  constexpr std::uint32_t kLimit = 0xFFFFFFFFu - 0xFFFFFFFFu % kHighestNumber;
-  Pick pick{};
-  for (int slot = 0; slot < kNumbersPerDraw; ++slot) {
-    while (true) {
-      std::uint32_t value = 0;
-      do {
-        value = static_cast<std::uint32_t>(random_());
-      } while (value >= kLimit);
-      const int candidate = static_cast<int>(value % kHighestNumber) + 1;
-      if (std::find(pick.begin(), pick.begin() + slot, candidate) == pick.begin() + slot) {
-        pick[static_cast<std::size_t>(slot)] = candidate;
-        break;
-      }
+std::uint64_t HintWalk::PickBits() {
+  switch (hint_) {
+    case Hint::Frequency:
+      return TopSixBits<int>([&](std::size_t n) { return counts_[n]; });
+    case Hint::Overdue:
+      return TopSixBits<std::int64_t>([&](std::size_t n) { return -overdueWeights_[n]; });
+    case Hint::Regression: {
+      const std::int64_t shift = 2 * next_ - length_ - 1;
+      return TopSixBits<std::int64_t>(
+          [&](std::size_t n) { return 2 * indexSums_[n] - shift * counts_[n]; });
     }
+    case Hint::Skipping:
+      return TopSixBits<int>([&](std::size_t n) { return -afterLast_[n]; });
+    case Hint::Random:
+      return RandomPick();
   }
-  std::sort(pick.begin(), pick.end());
-  return pick;
+  return 0;  // not reached: every hint is handled above
+}
+
+Pick HintWalk::PickNext() { return PickOf(PickBits()); }
+
+// A uniform number 0 to 48 by rejection, so the sets are the same with every standard library;
+// a number already in the set is drawn again.
+std::uint64_t HintWalk::RandomPick() {
+  constexpr std::uint32_t kLimit = 0xFFFFFFFFu - 0xFFFFFFFFu % kHighestNumber;
+  std::uint64_t bits = 0;
+  for (int slot = 0; slot < kNumbersPerDraw;) {
+    std::uint32_t value = 0;
+    do {
+      value = static_cast<std::uint32_t>(random_());
+    } while (value >= kLimit);
+    const std::uint64_t bit = std::uint64_t{1} << (value % kHighestNumber + 1);
+    if ((bits & bit) != 0) continue;
+    bits |= bit;
+    ++slot;
+  }
+  return bits;
 }
 
 void HintWalk::Advance() {
@@ -201,23 +268,10 @@ void HintWalk::Advance() {
   if (t >= static_cast<int>(archive_.size())) return;  // past the latest draw: nothing to take
   switch (hint_) {
     case Hint::Frequency:
-    case Hint::Regression: {
-      // Every position moves one down: sum(k y) loses sum(y); the oldest draw leaves at
-      // position 0 and draw t comes in at position L.
-      for (std::size_t n = 1; n <= kLastNumber; ++n) positionSums_[n] -= counts_[n];
-      ++next_;
-      if (t - length_ >= 0) {
-        // Its position is 0 now, so taking it away changes only the counts.
-        std::array<bool, kHighestNumber + 1> seen{};
-        for (auto number : archive_[static_cast<std::size_t>(t - length_)]) {
-          if (seen[number]) continue;
-          seen[number] = true;
-          --counts_[number];
-        }
-      }
+    case Hint::Regression:
+      if (t - length_ >= 0) AddWindowDraw(t - length_, -1);
       AddWindowDraw(t, +1);
       break;
-    }
     case Hint::Overdue:
       // Each segment's oldest draw moves to the segment before it, the oldest of all leaves,
       // and draw t joins the latest segment.
@@ -226,27 +280,38 @@ void HintWalk::Advance() {
         if (index < 0) continue;
         for (auto number : archive_[static_cast<std::size_t>(index)]) {
           --segmentCounts_[p][number];
-          if (p > 0) ++segmentCounts_[p - 1][number];
+          overdueWeights_[number] -= kSegments[p].whole;
+          if (p > 0) {
+            ++segmentCounts_[p - 1][number];
+            overdueWeights_[number] += kSegments[p - 1].whole;
+          }
         }
       }
-      for (auto number : archive_[static_cast<std::size_t>(t)]) ++segmentCounts_.back()[number];
-      ++next_;
+      for (auto number : archive_[static_cast<std::size_t>(t)]) {
+        ++segmentCounts_.back()[number];
+        overdueWeights_[number] += kSegments.back().whole;
+      }
       break;
     case Hint::Skipping:
       for (auto number : archive_[static_cast<std::size_t>(t)]) afterLast_[number] = t + 1;
-      ++next_;
       break;
     case Hint::Random:
-      ++next_;
       break;
   }
+  ++next_;
 }
 
-std::string_view ReadingOf(const BacktestResult& result) {
+double ExpectedDraws(const BacktestResult& result, int shared) {
+  return result.draws * HypergeometricShared(shared);
+}
+
+std::string ReadingOf(const BacktestResult& result) {
   if (result.draws == 0) return "no draws to test";
-  if (result.low95 > kChanceMean) return "better than chance";
-  if (result.high95 < kChanceMean) return "worse than chance";
-  return "no better than chance";
+  if (result.pAdjusted && *result.pAdjusted < kBacktestLevel) {
+    return "matched more numbers than fair draws give (adjusted p " + ShortP(*result.pAdjusted) +
+           "); the chance of your next ticket is unchanged";
+  }
+  return "matched no more numbers than fair draws give";
 }
 
 Backtest::Backtest(std::span<const Draw> archive, Hint hint, int period, int first)
@@ -259,13 +324,11 @@ Backtest::Backtest(std::span<const Draw> archive, Hint hint, int period, int fir
 
 void Backtest::Step(int draws) {
   for (int i = 0; i < draws && done_ < total_; ++i, ++done_) {
-    const Pick pick = walk_.PickNext();
-    const Draw& draw = archive_[static_cast<std::size_t>(walk_.Next())];
-    int shared = 0;
-    for (int number : pick) shared += DrawContains(draw, number) ? 1 : 0;
+    const std::uint64_t pick = walk_.PickBits();
+    const std::uint64_t drawn = NumberBits(archive_[static_cast<std::size_t>(walk_.Next())]);
+    const int shared = std::popcount(pick & drawn);
     ++result_.shared[static_cast<std::size_t>(shared)];
-    sum_ += shared;
-    squares_ += static_cast<double>(shared) * shared;
+    result_.sharedTotal += shared;
     walk_.Advance();
   }
 }
@@ -273,23 +336,82 @@ void Backtest::Step(int draws) {
 BacktestResult Backtest::Result() const {
   BacktestResult result = result_;
   result.draws = done_;
-  if (done_ == 0) return result;
-  result.mean = sum_ / done_;
-  double halfWidth = 0.0;
-  if (done_ > 1) {
-    const double variance =
-        std::max((squares_ - done_ * result.mean * result.mean) / (done_ - 1), 0.0);
-    halfWidth = kInterval95 * std::sqrt(variance / done_);
-  }
-  result.low95 = result.mean - halfWidth;
-  result.high95 = result.mean + halfWidth;
+  if (done_ > 0) result.mean = static_cast<double>(result.sharedTotal) / done_;
   return result;
 }
 
+std::vector<BacktestMember> BacktestFamily() {
+  std::vector<BacktestMember> family;
+  for (Hint hint : kHints) {
+    if (!HintUsesPeriod(hint)) {
+      family.push_back({hint, 0});
+      continue;
+    }
+    for (int period = kFirstPeriod; period <= kLastWindowPeriod; ++period) {
+      family.push_back({hint, period});
+    }
+  }
+  return family;
+}
+
+void AdjustOverFamily(std::span<BacktestResult> family) {
+  std::optional<SharedTotalLaw> law;
+  std::vector<double> pValues;
+  for (BacktestResult& result : family) {
+    result.pValue.reset();
+    result.pAdjusted.reset();
+    if (result.draws == 0) continue;
+    if (!law || law->Draws() != result.draws) law.emplace(result.draws);
+    result.pValue = law->UpperTail(result.sharedTotal);
+    pValues.push_back(*result.pValue);
+  }
+  const std::vector<double> adjusted = HolmAdjusted(pValues);
+  std::size_t next = 0;
+  for (BacktestResult& result : family) {
+    if (result.pValue) result.pAdjusted = adjusted[next++];
+  }
+}
+
+std::vector<BacktestResult> RunBacktestFamily(std::span<const Draw> archive, int first) {
+  std::vector<BacktestResult> results;
+  for (const BacktestMember& member : BacktestFamily()) {
+    Backtest backtest(archive, member.hint, std::max(member.period, kFirstPeriod), first);
+    backtest.Step(backtest.Total());
+    results.push_back(backtest.Result());
+  }
+  AdjustOverFamily(results);
+  return results;
+}
+
+std::vector<BacktestResult> RowsForPeriod(std::span<const BacktestResult> family, int period,
+                                          std::optional<Hint> hint) {
+  std::vector<BacktestResult> rows;
+  for (Hint shown : kHints) {
+    if (hint && *hint != shown) continue;
+    const int wanted = HintUsesPeriod(shown) ? period : 0;
+    for (const BacktestResult& result : family) {
+      if (result.hint == shown && result.period == wanted) rows.push_back(result);
+    }
+  }
+  return rows;
+}
+
 BacktestResult RunBacktest(std::span<const Draw> archive, Hint hint, int period, int first) {
-  Backtest backtest(archive, hint, period, first);
-  backtest.Step(backtest.Total());
-  return backtest.Result();
+  const std::vector<BacktestResult> family = RunBacktestFamily(archive, first);
+  return RowsForPeriod(family, std::clamp(period, kFirstPeriod, kLastWindowPeriod), hint).front();
+}
+
+int FirstDrawAfter(const DrawHistory& history, const CivilDate& date) {
+  int low = 0, high = history.TotalDraws();  // the first later draw lies in low..high
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (history.DateOf(middle) > date) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low == history.TotalDraws() ? low : std::max(low, kFirstTestedIndex);
 }
 
 }  // namespace lotto

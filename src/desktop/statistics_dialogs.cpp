@@ -23,7 +23,6 @@
 #include <functional>
 #include <string>
 
-#include "analysis/randomness.h"
 #include "analysis/ticket_check.h"
 #include "data/draw_calendar.h"
 #include "data/two_year_window.h"
@@ -233,42 +232,141 @@ QString CheckNumbersDialog::CopyText() const {
 
 // ---- Fairness of the Draws
 
-FairnessDialog::FairnessDialog(const DrawHistory& history, QWidget* parent)
-    : QDialog(parent), history_(history) {
+namespace {
+
+// Each test as the table writes it out for the reader, in the order of kRandomnessTests.
+constexpr std::array<const char*, kTestCount> kTestTitles{"The 49 numbers' counts",
+                                                          "Pairs drawn together",
+                                                          "Gaps: hot and cold numbers",
+                                                          "Numbers shared with the draw before",
+                                                          "The sum of the six numbers",
+                                                          "Neighbouring numbers in a draw",
+                                                          "The same counts in every decade",
+                                                          "The same counts on every weekday",
+                                                          "The same counts in each draw of a day"};
+
+// How often the dialog looks at the simulations' progress.
+constexpr int kPollMilliseconds = 30;
+
+}  // namespace
+
+FairnessDialog::FairnessDialog(const DrawHistory& history, QWidget* parent,
+                               const SimulationSettings& settings)
+    : QDialog(parent), history_(history), settings_(settings) {
   setWindowTitle(QString::fromLatin1(kFairnessTitle));
   auto* layout = new QVBoxLayout(this);
-  auto* choice = new QHBoxLayout;
+  auto* controls = new QHBoxLayout;
   period_ = PeriodChoice(kWholeHistoryPeriod, history.TotalDraws(), this);
   period_->setCurrentIndex(kWholeHistoryPeriod - 1);
   auto* prompt = new QLabel(QStringLiteral("&Draws tested:"), this);
   prompt->setBuddy(period_);
-  choice->addWidget(prompt);
-  choice->addWidget(period_);
-  choice->addStretch();
-  layout->addLayout(choice);
+  controls->addWidget(prompt);
+  controls->addWidget(period_);
+  start_ = new QPushButton(QStringLiteral("&Start"), this);
+  stop_ = new QPushButton(QStringLiteral("S&top"), this);
+  controls->addWidget(start_);
+  controls->addWidget(stop_);
+  controls->addStretch();
+  layout->addLayout(controls);
+  progress_ = new QProgressBar(this);
+  layout->addWidget(progress_);
+  status_ = new QLabel(this);
+  layout->addWidget(status_);
   results_ = ResultTable(this);
   layout->addWidget(results_, 1);
   layout->addWidget(Explanation(
-      QStringLiteral("Each test compares the draws with what fair draws give. A p-value below "
-                     "0.05 is evidence against fair draws, not proof: one fair test in twenty "
-                     "reads so by chance alone. A p-value above it does not prove the draws "
-                     "fair; it only finds nothing against them."),
+      QStringLiteral("Each test holds the draws against %1 simulated fair histories of the same "
+                     "length and dates: its p-value is the share of them at least as far from "
+                     "fair. ")
+              .arg(settings_.simulations) +
+          QString::fromLatin1(kFamilyWiseSentence) +
+          QStringLiteral(" Here the family is every test at every period of 52 draws or more; "
+                         "shorter periods are rough and get no reading. Evidence against fair "
+                         "draws is not proof, and no evidence does not prove them fair."),
       this));
   layout->addWidget(CloseAndCopy(this, [this] { return CopyText(); }));
-  connect(period_, &QComboBox::currentIndexChanged, this, [this] { Retest(); });
-  resize(640, 300);
-  Retest();
-  FitWidthTo(*this, *results_);
+  poll_ = new QTimer(this);
+  poll_->setInterval(kPollMilliseconds);
+  connect(poll_, &QTimer::timeout, this, [this] { Poll(); });
+  connect(start_, &QPushButton::clicked, this, [this] { Start(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
+  connect(period_, &QComboBox::currentIndexChanged, this, [this] { ShowPeriod(); });
+  resize(900, 420);
+  Start();
 }
 
-void FairnessDialog::Retest() {
-  const auto results = TestRandomness(history_.Archive(), period_->currentIndex() + 1);
-  CsvTable rows = RandomnessTable(results);
-  const char* names[] = {"The 49 numbers' counts", "The 1176 pairs' counts",
-                         "Gaps between drawings of a number", "Numbers shared by successive draws"};
-  for (std::size_t i = 0; i < rows.rows.size() && i < std::size(names); ++i)
-    rows.rows[i][0] = names[i];
-  FillTable(*results_, {"Test", "Statistic", "Degrees of Freedom", "p-Value", "Reading"}, rows);
+FairnessDialog::~FairnessDialog() {
+  control_.stop = true;
+  EndWorker();
+}
+
+bool FairnessDialog::Running() const { return poll_->isActive(); }
+
+void FairnessDialog::EndWorker() {
+  if (worker_.joinable()) worker_.join();
+}
+
+void FairnessDialog::Start() {
+  if (Running()) return;
+  EndWorker();
+  report_.reset();
+  FillTable(*results_, {}, {});
+  control_.done = 0;
+  control_.stop = false;
+  finished_ = false;
+  progress_->setRange(0, std::max(settings_.simulations, 1));
+  progress_->setValue(0);
+  status_->setText(QStringLiteral("Simulating %1 fair histories of %2 draws...")
+                       .arg(settings_.simulations)
+                       .arg(history_.TotalDraws()));
+  start_->setEnabled(false);
+  stop_->setEnabled(true);
+  stop_->setFocus();
+  worker_ = std::thread([this] {
+    report_ = TestRandomness(history_, settings_, &control_);
+    finished_ = true;
+  });
+  poll_->start();
+}
+
+void FairnessDialog::Stop() {
+  if (!Running()) return;
+  poll_->stop();
+  control_.stop = true;
+  EndWorker();
+  report_.reset();
+  status_->setText(QStringLiteral("Stopped; press Start to test the draws again."));
+  start_->setEnabled(true);
+  stop_->setEnabled(false);
+  start_->setFocus();
+}
+
+void FairnessDialog::Poll() {
+  progress_->setValue(control_.done.load());
+  if (!finished_) return;
+  poll_->stop();
+  EndWorker();
+  progress_->setValue(progress_->maximum());
+  status_->setText(QStringLiteral("Tested against %1 simulated fair histories (seed %2).")
+                       .arg(report_->simulations)
+                       .arg(report_->seed));
+  start_->setEnabled(true);
+  stop_->setEnabled(false);
+  ShowPeriod();
+}
+
+// The rows of the period chosen, from the figures of every period.
+void FairnessDialog::ShowPeriod() {
+  if (!report_ || Running()) return;
+  CsvTable rows = RandomnessTable(FiguresForPeriod(*report_, period_->currentIndex() + 1));
+  for (std::size_t i = 0; i < rows.rows.size() && i < kTestTitles.size(); ++i) {
+    rows.rows[i][0] = kTestTitles[i];
+  }
+  FillTable(*results_,
+            {"Test", "Period", "Statistic", "p-Value", "Family-wise p", "Reading",
+             "Degrees of Freedom", "Chi-square p"},
+            rows);
+  FitWidthTo(*this, *results_);
 }
 
 QString FairnessDialog::CopyText() const {
@@ -302,9 +400,11 @@ HintsDialog::HintsDialog(const DrawHistory& history, QWidget* parent)
   layout->addWidget(Explanation(
       QStringLiteral("Before each draw from the 209th on, each hint picks the six numbers it "
                      "ranks highest from the earlier draws only (ties go to the lower number), "
-                     "and the draw is checked against them. Any six numbers share 0.7347 with a "
-                     "fair draw on average; a hint whose 95 % interval holds that mean predicts "
-                     "nothing."),
+                     "and the draw is checked against them. However the six were picked, a fair "
+                     "draw shares with them what it shares with any six numbers: the p-value is "
+                     "the chance that fair draws share at least the total the hint matched. ") +
+          QString::fromLatin1(kFamilyWiseSentence) +
+          QStringLiteral(" Here the family is all 13 hints and periods (Holm's adjustment)."),
       this));
   layout->addWidget(CloseAndCopy(this, [this] { return CopyText(); }));
   slices_ = new QTimer(this);
@@ -312,7 +412,7 @@ HintsDialog::HintsDialog(const DrawHistory& history, QWidget* parent)
   connect(slices_, &QTimer::timeout, this, [this] { WorkSlice(); });
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
   connect(stop_, &QPushButton::clicked, this, [this] { Stop(); });
-  connect(period_, &QComboBox::currentIndexChanged, this, [this] { Start(); });
+  connect(period_, &QComboBox::currentIndexChanged, this, [this] { ShowPeriod(); });
   resize(1000, 380);
   Start();
 }
@@ -323,6 +423,7 @@ bool HintsDialog::Running() const { return slices_->isActive(); }
 
 void HintsDialog::Start() {
   runs_.clear();
+  family_.clear();
   FillTable(*results_, {}, {});
   if (history_.TotalDraws() <= kFirstTestedIndex) {
     slices_->stop();
@@ -337,14 +438,15 @@ void HintsDialog::Start() {
     return;
   }
   int total = 0;
-  for (Hint hint : kHints) {
-    runs_.push_back(std::make_unique<Backtest>(history_.Archive(), hint,
-                                               period_->currentIndex() + 1, kFirstTestedIndex));
+  for (const BacktestMember& member : BacktestFamily()) {
+    runs_.push_back(std::make_unique<Backtest>(
+        history_.Archive(), member.hint, std::max(member.period, kFirstPeriod), kFirstTestedIndex));
     total += runs_.back()->Total();
   }
   progress_->setRange(0, total);
   progress_->setValue(0);
-  status_->setText(QStringLiteral("Testing the five hints on %1 draws...").arg(total / 5));
+  status_->setText(QStringLiteral("Testing the five hints at every period on %1 draws...")
+                       .arg(runs_.front()->Total()));
   start_->setEnabled(false);
   stop_->setEnabled(true);
   stop_->setFocus();
@@ -377,18 +479,26 @@ void HintsDialog::WorkSlice() {
 
 void HintsDialog::Finish() {
   slices_->stop();
-  std::vector<BacktestResult> results;
-  for (const auto& run : runs_) results.push_back(run->Result());
-  FillTable(*results_,
-            {"Hint", "Period", "Draws", "Mean Shared", "Low 95 %", "High 95 %", "3 Shared",
-             "4 Shared", "5 Shared", "6 Shared", "Chance's Mean", "Reading"},
-            BacktestTable(results));
-  FitWidthTo(*this, *results_);
+  family_.clear();
+  for (const auto& run : runs_) family_.push_back(run->Result());
+  AdjustOverFamily(family_);
+  ShowPeriod();
   status_->setText(QStringLiteral("Tested on draws %1 to %2.")
                        .arg(kFirstTestedIndex)
                        .arg(history_.TotalDraws() - 1));
   start_->setEnabled(true);
   stop_->setEnabled(false);
+}
+
+// The rows of the period chosen, from the family already tested.
+void HintsDialog::ShowPeriod() {
+  if (family_.empty()) return;
+  FillTable(*results_,
+            {"Hint", "Period", "Draws", "Shared", "Fair Draws Give", "3 Shared", "Fair: 3",
+             "4 Shared", "Fair: 4", "5 Shared", "Fair: 5", "6 Shared", "Fair: 6", "p-Value",
+             "Family-wise p", "Reading"},
+            BacktestTable(family_, period_->currentIndex() + 1));
+  FitWidthTo(*this, *results_);
 }
 
 QString HintsDialog::CopyText() const { return status_->text() + "\n\n" + TableText(*results_); }

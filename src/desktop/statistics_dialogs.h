@@ -1,19 +1,24 @@
 #pragma once
 // The dialogs of the main window's "Statistics" pop-up, ordinary Qt widgets over the analyses:
-// "Check My Numbers..." (a ticket against every draw), "Fairness of the Draws..." (the four
-// chi-square tests for a chosen period) and "Do the Hints Beat Chance?..." (the backtest of the
-// five hints, worked a slice at a time on the event loop with a progress bar, so the window
-// answers and the work can be stopped). Each table holds the same rows as the matching
+// "Check My Numbers..." (a ticket against every draw), "Fairness of the Draws..." (the fairness
+// tests for a chosen period, their p-values from simulated fair histories run on other threads)
+// and "Do the Hints Beat Chance?..." (the backtest of the five hints at every period, worked a
+// slice at a time on the event loop). Both long runs show a progress bar and can be stopped
+// while the window keeps answering. Each table holds the same rows as the matching
 // lotto-report subcommand, and Copy puts every table on the clipboard as tab-separated text.
 // The dialogs read the history they are given and change nothing.
 
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "analysis/backtest.h"
+#include "analysis/randomness.h"
 #include "data/draw_history.h"
 #include "report/csv.h"
 
@@ -30,6 +35,10 @@ namespace lotto {
 inline constexpr const char* kCheckNumbersTitle = "Check My Numbers";
 inline constexpr const char* kFairnessTitle = "Fairness of the Draws";
 inline constexpr const char* kHintsTitle = "Do the Hints Beat Chance?";
+// What a family-wise p-value means, as both fairness dialogs say it.
+inline constexpr const char* kFamilyWiseSentence =
+    "A family-wise p-value allows for every figure of the family being looked at: fair draws "
+    "give one below 0.05 anywhere in the family only one time in twenty.";
 
 // A table's rows as text: the column titles, then one line a row, cells separated by tabs.
 QString TableText(const QTableWidget& table);
@@ -59,18 +68,41 @@ class CheckNumbersDialog : public QDialog {
 
 class FairnessDialog : public QDialog {
  public:
-  FairnessDialog(const DrawHistory& history, QWidget* parent = nullptr);
+  FairnessDialog(const DrawHistory& history, QWidget* parent = nullptr,
+                 const SimulationSettings& settings = {});
+  ~FairnessDialog() override;
 
   QComboBox* Period() const { return period_; }  // item i is period i + 1
+  QPushButton* StartButton() const { return start_; }
+  QPushButton* StopButton() const { return stop_; }
+  QProgressBar* Progress() const { return progress_; }
   QTableWidget* Results() const { return results_; }
+  QLabel* Status() const { return status_; }
+  bool Running() const;
   QString CopyText() const;
 
  private:
-  void Retest();
+  void Start();
+  void Stop();
+  void Poll();
+  void ShowPeriod();
+  void EndWorker();
 
   const DrawHistory& history_;
+  SimulationSettings settings_;
   QComboBox* period_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QProgressBar* progress_ = nullptr;
   QTableWidget* results_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* poll_ = nullptr;
+  // The simulations run on a thread of their own (and it on every core), watched through
+  // control_; report_ is written by that thread before finished_ is set, and read after.
+  SimulationControl control_;
+  std::atomic<bool> finished_{false};
+  std::thread worker_;
+  std::optional<RandomnessReport> report_;
 };
 
 class HintsDialog : public QDialog {
@@ -92,6 +124,7 @@ class HintsDialog : public QDialog {
   void Stop();
   void WorkSlice();
   void Finish();
+  void ShowPeriod();
 
   const DrawHistory& history_;
   QComboBox* period_ = nullptr;
@@ -101,7 +134,8 @@ class HintsDialog : public QDialog {
   QTableWidget* results_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer* slices_ = nullptr;
-  std::vector<std::unique_ptr<Backtest>> runs_;
+  std::vector<std::unique_ptr<Backtest>> runs_;  // one per member of BacktestFamily()
+  std::vector<BacktestResult> family_;           // their results once finished
 };
 
 }  // namespace lotto

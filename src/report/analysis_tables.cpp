@@ -10,7 +10,11 @@ namespace {
 constexpr int kExpectedPlaces = 6;
 constexpr int kStatisticPlaces = 3;
 constexpr int kPValuePlaces = 6;
-constexpr int kMeanPlaces = 4;
+constexpr int kCountPlaces = 2;
+
+std::string OptionalField(const std::optional<double>& value, int places) {
+  return value ? DecimalField(*value, places) : std::string();
+}
 
 std::string Numbers(const std::vector<int>& numbers) {
   std::string list;
@@ -41,37 +45,51 @@ CsvTable CheckSummaryTable(const TicketCheck& check) {
   return table;
 }
 
-CsvTable RandomnessTable(std::span<const RandomnessResult> results) {
-  CsvTable table{{"test", "statistic", "df", "p_value", "reading"}, {}};
-  for (const RandomnessResult& result : results) {
+CsvTable RandomnessTable(std::span<const RandomnessFigure> figures) {
+  CsvTable table{
+      {"test", "period", "statistic", "p_value", "p_family", "reading", "df", "p_chi_square"}, {}};
+  for (const RandomnessFigure& figure : figures) {
     table.rows.push_back(
-        {std::string(RandomnessTestName(result.test)),
-         result.statistic ? DecimalField(*result.statistic, kStatisticPlaces) : std::string(),
-         result.statistic ? std::to_string(result.degreesOfFreedom) : std::string(),
-         result.pValue ? DecimalField(*result.pValue, kPValuePlaces) : std::string(),
-         std::string(ReadingOf(result))});
+        {std::string(RandomnessTestName(figure.test)), std::to_string(figure.period),
+         OptionalField(figure.statistic, kStatisticPlaces),
+         OptionalField(figure.pValue, kPValuePlaces), OptionalField(figure.pFamily, kPValuePlaces),
+         ReadingOf(figure),
+         figure.statistic ? std::to_string(figure.degreesOfFreedom) : std::string(),
+         OptionalField(figure.pChiSquare, kPValuePlaces)});
   }
   return table;
 }
 
+CsvTable RandomnessTable(const DrawHistory& history, int period,
+                         const SimulationSettings& settings) {
+  return RandomnessTable(FiguresForPeriod(TestRandomness(history, settings), period));
+}
+
 CsvTable BacktestTable(std::span<const BacktestResult> results) {
-  CsvTable table{{"hint", "period", "draws", "mean", "low95", "high95", "shared3", "shared4",
-                  "shared5", "shared6", "chance_mean", "reading"},
+  CsvTable table{{"hint", "period", "draws", "shared_total", "expected_total", "shared3",
+                  "expected3", "shared4", "expected4", "shared5", "expected5", "shared6",
+                  "expected6", "p_value", "p_family", "reading"},
                  {}};
   for (const BacktestResult& result : results) {
-    const bool any = result.draws > 0;
-    auto figure = [&](double value) {
-      return any ? DecimalField(value, kMeanPlaces) : std::string();
-    };
-    table.rows.push_back({std::string(HintName(result.hint)),
-                          result.period > 0 ? std::to_string(result.period) : std::string(),
-                          std::to_string(result.draws), figure(result.mean), figure(result.low95),
-                          figure(result.high95), std::to_string(result.shared[3]),
-                          std::to_string(result.shared[4]), std::to_string(result.shared[5]),
-                          std::to_string(result.shared[6]), DecimalField(kChanceMean, kMeanPlaces),
-                          std::string(ReadingOf(result))});
+    CsvRow row{std::string(HintName(result.hint)),
+               result.period > 0 ? std::to_string(result.period) : std::string(),
+               std::to_string(result.draws), std::to_string(result.sharedTotal),
+               DecimalField(result.draws * kChanceMean, kCountPlaces)};
+    for (int shared = 3; shared <= kNumbersPerDraw; ++shared) {
+      row.push_back(std::to_string(result.shared[static_cast<std::size_t>(shared)]));
+      row.push_back(DecimalField(ExpectedDraws(result, shared), kCountPlaces));
+    }
+    row.push_back(OptionalField(result.pValue, kPValuePlaces));
+    row.push_back(OptionalField(result.pAdjusted, kPValuePlaces));
+    row.push_back(ReadingOf(result));
+    table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+CsvTable BacktestTable(std::span<const BacktestResult> family, int period,
+                       std::optional<Hint> hint) {
+  return BacktestTable(RowsForPeriod(family, period, hint));
 }
 
 }  // namespace lotto

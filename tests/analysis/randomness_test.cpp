@@ -1,17 +1,20 @@
-// The four fairness tests: statistics worked out by hand on small fixtures, the gaps against
-// the Skipping Habit Table's counts, and the statistics' behaviour on simulated fair draws.
+// The fairness statistics worked out by hand on small fixtures, the exact laws they are held
+// against, the groups of the homogeneity tests, and the p-values from the simulations.
 #include "analysis/randomness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <numeric>
-#include <random>
+#include <limits>
 #include <vector>
 
-#include "data/builtin_history.h"
-#include "screens/recent/skipping_window.h"
+#include "analysis/chi_square.h"
+#include "analysis/draw_laws.h"
+#include "analysis/quadratic_form.h"
+#include "data/draw_history.h"
+#include "support/fixtures.h"
 
 namespace lotto::test {
 namespace {
@@ -30,123 +33,110 @@ std::vector<Draw> EvenDraws() {
   return draws;
 }
 
-TEST(Randomness, CountsStatisticWorkedByHand) {
-  // Seven draws of 1..6: counts 7 for six numbers, 0 for 43; expected 42/49 = 6/7 each.
-  // Pearson's sum is 6 (43/7)^2 / (6/7) + 43 (6/7) = 301; over the variance of fair counts,
-  // 7 (6/49)(43/49)(49/48), the sum of squares 6 (43/7)^2 + 43 (6/7)^2 = 258 gives 336.
-  const RandomnessResult result = CountsTest(Repeated(kLow, 7), 0, 6);
-  ASSERT_TRUE(result.statistic.has_value());
-  EXPECT_NEAR(*result.statistic, 336.0, 1e-9);
-  EXPECT_EQ(result.degreesOfFreedom, 48);
-  EXPECT_LT(*result.pValue, 1e-40);
-  EXPECT_EQ(ReadingOf(result), "evidence against fair draws");
-
-  const RandomnessResult even = CountsTest(EvenDraws(), 0, 48);
-  EXPECT_NEAR(*even.statistic, 0.0, 1e-9);
-  EXPECT_NEAR(*even.pValue, 1.0, 1e-12);
-  EXPECT_EQ(ReadingOf(even), "no evidence against fair draws");
-}
-
-TEST(Randomness, PairsStatisticWorkedByHand) {
-  // Seven draws of 1..6: the 15 pairs among them drawn 7 times, the other 1161 never; each
-  // expects 7 x 15/1176 = 5/56. The deviations' squares sum to 5805/8; their part along the
-  // numbers' own counts is |r|^2 / 47 with r = 215/7 for 1..6 and -30/7 for the rest, so
-  // 6450/47. The fair covariances give eigenvalues 1075/18424 and 645/60536 for the two
-  // parts, and (6450/47 / (1075/18424) + (5805/8 - 6450/47) / (645/60536)) / 7 = 8225.
-  const RandomnessResult result = PairsTest(Repeated(kLow, 7), 0, 6);
-  ASSERT_TRUE(result.statistic.has_value());
-  EXPECT_NEAR(*result.statistic, 8225.0, 1e-6);
-  EXPECT_EQ(result.degreesOfFreedom, 1175);
-}
-
-TEST(Randomness, SuccessiveStatisticWorkedByHand) {
-  // 21 draws alternating 1..6 and 7..12: 20 successive pairs, none sharing a number. The
-  // hypergeometric law expects 8.719 pairs sharing none and 8.260 sharing one; the rest
-  // (2.648, 0.353 ...) expects too little and joins the bin of one: 11.281. So
-  // (20 - 8.719)^2 / 8.719 + (0 - 11.281)^2 / 11.281 = 25.875 with one degree of freedom.
+std::vector<Draw> Alternating(int count) {
   std::vector<Draw> draws;
-  for (int i = 0; i < 21; ++i) draws.push_back(i % 2 == 0 ? kLow : kNext);
-  const RandomnessResult result = SuccessiveTest(draws, 0, 20);
-  EXPECT_EQ(result.observations, 20);
-  ASSERT_TRUE(result.statistic.has_value());
-  EXPECT_NEAR(*result.statistic, 25.8752, 1e-4);
-  EXPECT_EQ(result.degreesOfFreedom, 1);
-  EXPECT_NEAR(*result.pValue, std::erfc(std::sqrt(*result.statistic / 2)), 1e-15);
+  for (int i = 0; i < count; ++i) draws.push_back(i % 2 == 0 ? kLow : kNext);
+  return draws;
+}
+
+TEST(Randomness, StatisticsWorkedByHand) {
+  struct Row {
+    const char* name;
+    RandomnessTest test;
+    std::vector<Draw> draws;
+    double statistic;
+    int degreesOfFreedom;
+  };
+  const Row rows[] = {
+      // Counts 7 for six numbers, 0 for 43, each expecting 42/49 = 6/7: the squares
+      // 6 (43/7)^2 + 43 (6/7)^2 = 258 over the fair variance 7 (6/49)(43/49)(49/48).
+      {"counts", RandomnessTest::Counts, Repeated(kLow, 7), 336.0, 48},
+      {"even counts", RandomnessTest::Counts, EvenDraws(), 0.0, 48},
+      // The 15 pairs of 1..6 drawn 7 times, the other 1161 never, each expecting 5/56: the
+      // squares sum to 5805/8, their part along the numbers' own counts is 6450/47, and the
+      // rest over the pair part's eigenvalue 645/60536, per draw, is 7889.
+      {"pairs", RandomnessTest::Pairs, Repeated(kLow, 7), 7889.0, 1127},
+      // 20 successive pairs sharing nothing against 20 x (0.43596, 0.41302, 0.13238, 0.01864).
+      {"successive", RandomnessTest::Successive, Alternating(21), 25.875244855, 3},
+      // Ten draws each holding five neighbouring pairs, against 10 x (0.50480, 0.38831,
+      // 0.09708, 0.00981).
+      {"consecutive", RandomnessTest::Consecutive, Repeated(kLow, 10), 1009.1245791, 3},
+      // 1..6 twice, then 7..12: before the second and third draws six numbers have gap 0, so
+      // U = 2 (-36/49) + 6 = 222/49 and V = 2 (258/48)(6/49)(43/49) in that bin: 17.7696.
+      {"gaps", RandomnessTest::Gaps, {kLow, kLow, kNext}, 17.769605192, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const RandomnessFigure figure =
+        StretchFigure(row.test, row.draws, 0, static_cast<int>(row.draws.size()) - 1);
+    ASSERT_TRUE(figure.statistic.has_value());
+    EXPECT_NEAR(*figure.statistic, row.statistic, 1e-6);
+    EXPECT_EQ(figure.degreesOfFreedom, row.degreesOfFreedom);
+    EXPECT_EQ(figure.pChiSquare, ChiSquareUpperTail(*figure.statistic, row.degreesOfFreedom));
+  }
 }
 
 TEST(Randomness, TooFewDrawsGiveNoTest) {
-  const std::vector<Draw> draws = Repeated(kLow, 3);
-  const RandomnessResult successive = SuccessiveTest(draws, 0, 2);
+  const RandomnessFigure successive =
+      StretchFigure(RandomnessTest::Successive, Repeated(kLow, 1), 0, 0);
   EXPECT_FALSE(successive.statistic.has_value());
   EXPECT_EQ(ReadingOf(successive), "too few draws to test");
-  EXPECT_FALSE(CountsTest(draws, 2, 1).statistic.has_value());
+  EXPECT_FALSE(StretchFigure(RandomnessTest::Counts, Repeated(kLow, 3), 2, 1).statistic);
+  const RandomnessFigure homogeneity =
+      StretchFigure(RandomnessTest::Weekdays, Repeated(kLow, 60), 0, 59);
+  EXPECT_EQ(ReadingOf(homogeneity), "nothing to compare");
 }
 
-// The gaps the test counts are the Skipping Habit Table's, without the open gap after the
-// number's latest appearance: for every number and period the table's counts minus ours
-// leave exactly one count, the open gap, or none when the latest draw holds the number.
-TEST(Randomness, GapsAreTheSkippingTablesCountsWithoutTheOpenGap) {
-  const DrawHistory history = BuiltinHistory();
-  const std::span<const Draw> archive = history.Archive();
-  const int last = history.TotalDraws() - 1;
-  for (int period = 1; period <= 5; ++period) {
-    const int first = PeriodFirstIndex(history.TotalDraws(), period);
-    for (int number = 1; number <= 49; ++number) {
-      SCOPED_TRACE(testing::Message() << "period " << period << " number " << number);
-      const std::vector<Draw> single = [&] {
-        // Only this number's appearances, so that the pooled counts are its own.
-        std::vector<Draw> draws(archive.begin(), archive.end());
-        for (Draw& draw : draws) {
-          draw = DrawContains(draw, number) ? Draw{static_cast<std::uint8_t>(number)} : Draw{};
-        }
-        return draws;
-      }();
-      const std::vector<int> ours = ClosedGapCounts(single, first, last);
-      const SkippingCounts table = CountGaps(archive, number, PeriodSizeOf(period), last);
-      int left = 0;
-      for (int cell = 0; cell < kGapCells; ++cell) {
-        int mine = 0;
-        for (std::size_t gap = 0; gap < ours.size(); ++gap) {
-          if (std::min(static_cast<int>(gap), kOpenEndedGap) == cell) mine += ours[gap];
-        }
-        const int difference = table.GapCounts[static_cast<std::size_t>(cell)] - mine;
-        ASSERT_GE(difference, 0);
-        left += difference;
-      }
-      EXPECT_EQ(left, DrawContains(archive[static_cast<std::size_t>(last)], number) ? 0 : 1);
-    }
+// Every one of the C(49, 6) draws, against the laws the sum and consecutive tests use.
+TEST(Randomness, TheLawsOfTheSumAndOfNeighboursCountEveryDraw) {
+  std::vector<double> sums(kGreatestSum + 1, 0.0);
+  std::array<double, kNeighbourBins> neighbours{};
+  double draws = 0;
+  for (int a = 1; a <= 44; ++a)
+    for (int b = a + 1; b <= 45; ++b)
+      for (int c = b + 1; c <= 46; ++c)
+        for (int d = c + 1; d <= 47; ++d)
+          for (int e = d + 1; e <= 48; ++e)
+            for (int f = e + 1; f <= 49; ++f) {
+              const std::uint64_t bits =
+                  (1ull << a) | (1ull << b) | (1ull << c) | (1ull << d) | (1ull << e) | (1ull << f);
+              sums[static_cast<std::size_t>(a + b + c + d + e + f)] += 1;
+              neighbours[std::min(std::popcount(bits & (bits >> 1)), 3)] += 1;
+              draws += 1;
+            }
+  const auto sumChances = SumChances();
+  for (std::size_t s = 0; s < sums.size(); ++s) {
+    ASSERT_NEAR(sumChances[s], sums[s] / draws, 1e-15) << "sum " << s;
   }
+  const auto neighbourChances = NeighbourChances();
+  for (std::size_t j = 0; j < neighbours.size(); ++j) {
+    EXPECT_NEAR(neighbourChances[j], neighbours[j] / draws, 1e-15) << j;
+  }
+  // Ten bins of about a tenth each, neighbouring sums together.
+  const SumBinning bins = SumBins();
+  double total = 0.0;
+  for (double chance : bins.chances) {
+    EXPECT_NEAR(chance, 0.1, 0.02);
+    total += chance;
+  }
+  EXPECT_NEAR(total, 1.0, 1e-12);
+  EXPECT_EQ(bins.binOfSum[kLeastSum], 0);
+  EXPECT_EQ(bins.binOfSum[kGreatestSum], kSumBins - 1);
+  EXPECT_TRUE(std::is_sorted(bins.binOfSum.begin(), bins.binOfSum.end()));
 }
 
-// On fair draws each statistic averages its degrees of freedom. Pearson's plain sum over the
-// 49 counts would average 43 instead, and over the pairs its spread would be far too wide.
-TEST(Randomness, StatisticsOfSimulatedFairDrawsAverageTheirDegreesOfFreedom) {
-  std::mt19937 generator(7);
-  constexpr int kRuns = 400;
-  constexpr int kDraws = 60;
-  double counts = 0.0, pairs = 0.0, pairSquares = 0.0, gaps = 0.0, gapDf = 0.0;
-  std::array<int, 49> numbers{};
-  std::iota(numbers.begin(), numbers.end(), 1);
-  for (int run = 0; run < kRuns; ++run) {
-    std::vector<Draw> draws(kDraws);
-    for (Draw& draw : draws) {
-      std::shuffle(numbers.begin(), numbers.end(), generator);
-      std::copy_n(numbers.begin(), 6, draw.begin());
-    }
-    counts += *CountsTest(draws, 0, kDraws - 1).statistic;
-    const double pair = *PairsTest(draws, 0, kDraws - 1).statistic;
-    pairs += pair;
-    pairSquares += pair * pair;
-    const RandomnessResult gap = GapsTest(draws, 0, kDraws - 1);
-    gaps += *gap.statistic;
-    gapDf += gap.degreesOfFreedom;
-  }
-  // Standard errors of the means: sqrt(2 x 48 / 400) = 0.49, sqrt(2 x 1175 / 400) = 2.4.
-  EXPECT_NEAR(counts / kRuns, 48.0, 1.5);
-  EXPECT_NEAR(pairs / kRuns, 1175.0, 7.5);
-  const double pairVariance = pairSquares / kRuns - (pairs / kRuns) * (pairs / kRuns);
-  EXPECT_NEAR(pairVariance, 2 * 1175.0, 2 * 1175.0 * 0.25);
-  EXPECT_NEAR(gaps / kRuns, gapDf / kRuns, 1.0);
+// A matrix of the multinomial's form, diag(pi) - pi pi': on U summing to zero its generalized
+// inverse gives Pearson's sum of U^2 / pi, and its rank is one less than its bins with a share.
+TEST(Randomness, TheQuadraticFormTakesAGeneralizedInverse) {
+  const std::vector<double> pi{0.5, 0.3, 0.2, 0.0};
+  const std::vector<double> u{0.4, -0.1, -0.3, 0.0};
+  std::vector<double> v(16, 0.0);
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = 0; j < 4; ++j) v[i * 4 + j] = (i == j ? pi[i] : 0.0) - pi[i] * pi[j];
+  const QuadraticForm form = GeneralizedQuadraticForm(v, u, 4);
+  EXPECT_NEAR(form.value, 0.16 / 0.5 + 0.01 / 0.3 + 0.09 / 0.2, 1e-12);
+  EXPECT_EQ(form.rank, 2);
+  EXPECT_EQ(GeneralizedQuadraticForm(std::vector<double>(16, 0.0), u, 4).rank, 0);
 }
 
 TEST(Randomness, PeriodsAreTheLatestDrawsOrTheWholeHistory) {

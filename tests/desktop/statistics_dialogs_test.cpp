@@ -1,6 +1,7 @@
 // The Statistics dialogs on real Qt widgets: the same figures as lotto-report check,
 // randomness and backtest on the same history, the clipboard text, a ticket that is not six
-// different numbers, and a backtest that is stopped half way while the window keeps answering.
+// different numbers, and simulations and a backtest stopped half way while the window keeps
+// answering.
 #include "desktop/statistics_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "data/builtin_history.h"
+#include "report/analysis_tables.h"
 #include "report/report_run.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
@@ -129,27 +131,64 @@ TEST(CheckNumbersDialog, CopyAndCtrlCPutTheTablesOnTheClipboardAsText) {
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Shared\tDraws\tChance Gives\n3\t"));
 }
 
+// Runs the event loop until the dialog's work ends, as a user waiting with the window open.
+template <typename Dialog>
+bool WaitUntilDone(Dialog& dialog) {
+  return QTest::qWaitFor([&] { return !dialog.Running(); }, 120'000);
+}
+
+// The rows as lotto-report randomness prints them once it passes the history with its dates.
+std::vector<std::vector<std::string>> RandomnessRows(const DrawHistory& history, int period) {
+  return RandomnessTable(history, period).rows;
+}
+
 TEST(FairnessDialog, ShowsTheSameTestsAsRandomnessForEachPeriod) {
   const DrawHistory history = BuiltinHistory();
   FairnessDialog dialog(history);
   EXPECT_EQ(dialog.Period()->currentText(), "Every Draw (1017)");
+  ASSERT_TRUE(WaitUntilDone(dialog));
+  EXPECT_EQ(dialog.Progress()->value(), 9999);
+  EXPECT_EQ(dialog.Status()->text(),
+            "Tested against 9999 simulated fair histories (seed 20261225).");
   for (int period : {1, 5, 6}) {
     SCOPED_TRACE(period);
     dialog.Period()->setCurrentIndex(period - 1);
+    EXPECT_FALSE(dialog.Running());
     // The test names are written out for the reader; every figure is the report's.
-    ExpectSameRows(*dialog.Results(),
-                   ReportRows({"randomness", "--period", std::to_string(period)}), 1);
+    ExpectSameRows(*dialog.Results(), RandomnessRows(history, period), 1);
+    if (period == 5) {
+      EXPECT_EQ(dialog.Results()->item(0, 5)->text(), "rough (fewer than 52 draws): no reading");
+    }
   }
-  EXPECT_EQ(dialog.Results()->item(1, 0)->text(), "The 1176 pairs' counts");
+  EXPECT_EQ(dialog.Results()->item(1, 0)->text(), "Pairs drawn together");
   dialog.show();
   SaveScreenshot(dialog.grab().toImage(), "fairness-dialog");
 }
 
-// Runs the event loop until the backtest ends, as a user waiting with the window open.
-bool WaitForBacktest(HintsDialog& dialog) {
-  for (int i = 0; i < 10000 && dialog.Running(); ++i) QApplication::processEvents();
-  return !dialog.Running();
+TEST(FairnessDialog, StopEndsTheSimulationsHalfWayAndStartBeginsAgain) {
+  const DrawHistory history = EvenHistory(20'000);
+  FairnessDialog dialog(history);
+  ASSERT_TRUE(dialog.Running());
+  EXPECT_TRUE(dialog.StopButton()->isEnabled());
+  EXPECT_FALSE(dialog.StartButton()->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Progress()->value() > 0; }, 60'000));
+  dialog.StopButton()->click();
+  EXPECT_FALSE(dialog.Running());
+  const int done = dialog.Progress()->value();
+  EXPECT_GT(done, 0);
+  EXPECT_LT(done, dialog.Progress()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Progress()->value(), done);
+  EXPECT_EQ(dialog.Results()->rowCount(), 0);
+  EXPECT_TRUE(dialog.Status()->text().startsWith("Stopped"));
+  EXPECT_TRUE(dialog.StartButton()->isEnabled());
+
+  dialog.StartButton()->click();
+  EXPECT_TRUE(dialog.Running());
+  EXPECT_EQ(dialog.Progress()->value(), 0);
 }
+
+bool WaitForBacktest(HintsDialog& dialog) { return WaitUntilDone(dialog); }
 
 TEST(HintsDialog, ShowsTheSameFiguresAsBacktestWithAFullProgressBar) {
   const DrawHistory history = BuiltinHistory();
@@ -157,11 +196,12 @@ TEST(HintsDialog, ShowsTheSameFiguresAsBacktestWithAFullProgressBar) {
   ASSERT_TRUE(WaitForBacktest(dialog));
   ExpectSameRows(*dialog.Results(), ReportRows({"backtest"}));
   EXPECT_EQ(dialog.Progress()->value(), dialog.Progress()->maximum());
-  EXPECT_EQ(dialog.Progress()->maximum(), 5 * 809);
+  // Every hint at every period: the family the adjusted p-values are taken over.
+  EXPECT_EQ(dialog.Progress()->maximum(), 13 * 809);
 
+  // Every period was tested already, so another period's rows show at once.
   dialog.Period()->setCurrentIndex(2);
-  EXPECT_TRUE(dialog.Running());
-  ASSERT_TRUE(WaitForBacktest(dialog));
+  EXPECT_FALSE(dialog.Running());
   ExpectSameRows(*dialog.Results(), ReportRows({"backtest", "--period", "3"}));
   dialog.show();
   SaveScreenshot(dialog.grab().toImage(), "hints-dialog");

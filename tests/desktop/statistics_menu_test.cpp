@@ -61,7 +61,8 @@ TEST(StatisticsMenu, EachItemOpensItsDialogOnTheProgramsDraws) {
     EXPECT_EQ(dialog.windowTitle(), kHintsTitle);
     auto* hints = dynamic_cast<HintsDialog*>(&dialog);
     ASSERT_NE(hints, nullptr);
-    EXPECT_EQ(hints->Progress()->maximum(), 5 * 92);
+    // Every hint at every period: 13 walks of 92 draws.
+    EXPECT_EQ(hints->Progress()->maximum(), 13 * 92);
   });
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cmath>
 #include <filesystem>
 
 #include "analysis/ticket_check.h"
 #include "data/builtin_history.h"
 #include "data/history_store.h"
+#include "report/analysis_tables.h"
 #include "report/csv.h"
 #include "report_run.h"
 #include "support/fixtures.h"
@@ -72,22 +74,61 @@ TEST(ReportCheck, SummaryCountsEachSharedNumberAgainstChance) {
 }
 
 TEST(ReportRandomness, OneRowPerTestWithItsReading) {
-  for (const char* period : {"1", "6"}) {
+  const char* names[] = {"counts",
+                         "pairs",
+                         "gaps",
+                         "successive",
+                         "sum",
+                         "consecutive",
+                         "homogeneity-decades",
+                         "homogeneity-weekdays",
+                         "homogeneity-draws-of-a-day"};
+  for (const char* period : {"1", "5", "6"}) {
     SCOPED_TRACE(period);
     const auto rows = Rows(RunInProcess({"randomness", "--builtin", "--period", period}));
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"test", "statistic", "df", "p_value", "reading"}));
-    const char* names[] = {"counts", "pairs", "gaps", "successive"};
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"test", "period", "statistic", "p_value",
+                                                 "p_family", "reading", "df", "p_chi_square"}));
+    for (int i = 0; i < 6; ++i) {
       const auto& row = rows[static_cast<std::size_t>(i + 1)];
       EXPECT_EQ(row[0], names[i]);
+      EXPECT_EQ(row[1], period);
+      // (1 + simulations at least as extreme) / (9999 + 1)
       const double p = std::stod(row[3]);
-      EXPECT_EQ(row[4],
-                p < 0.05 ? "evidence against fair draws" : "no evidence against fair draws");
+      EXPECT_NEAR(p * 10000, std::round(p * 10000), 1e-6) << row[3];
+      if (std::string(period) == "5") {
+        EXPECT_EQ(row[4], "");
+        EXPECT_EQ(row[5], "rough (fewer than 52 draws): no reading");
+      } else {
+        const double family = std::stod(row[4]);
+        EXPECT_GE(family, p);
+        EXPECT_EQ(row[5],
+                  family < 0.05 ? "evidence against fair draws" : "no evidence against fair draws");
+      }
     }
-    EXPECT_EQ(rows[1][2], "48");
-    EXPECT_EQ(rows[2][2], "1175");
+    EXPECT_EQ(rows[1][6], "48");
+    EXPECT_EQ(rows[2][6], "1127");
+    EXPECT_EQ(rows[4][6], "3");
+    EXPECT_EQ(rows[5][6], "9");
   }
+}
+
+// The table the subcommand prints once it passes the history's dates and its --simulations
+// and --seed: every homogeneity test the built-in schedule allows (Wednesdays and Saturdays,
+// the 1980s and the 1990s, one draw a day), and the same figures for the same seed.
+TEST(ReportRandomness, TheHistorysDatesGiveTheHomogeneityTests) {
+  const DrawHistory history = BuiltinHistory();
+  const SimulationSettings settings{199, 7, 0};
+  const CsvTable table = RandomnessTable(history, 6, settings);
+  ASSERT_EQ(table.rows.size(), 9u);
+  const CsvRow& decades = table.rows[6];
+  EXPECT_EQ(decades[0], "homogeneity-decades");
+  EXPECT_EQ(decades[6], "48");
+  EXPECT_EQ(table.rows[7][0], "homogeneity-weekdays");
+  EXPECT_EQ(table.rows[7][6], "48");
+  EXPECT_EQ(table.rows[8][5], "nothing to compare");
+  EXPECT_EQ(table.rows[8][2], "");
+  EXPECT_EQ(RandomnessTable(history, 6, settings).rows, table.rows);
 }
 
 // Eight blocks of six numbers drawn in turn, saved as the user's history: the block due has
@@ -122,14 +163,19 @@ class RiggedHistory : public ::testing::Test {
 TEST_F(RiggedHistory, SkippingBeatsChanceAndFrequencyLosesToIt) {
   const auto rows = Rows(Run({"backtest", "--period", "5"}));
   ASSERT_EQ(rows.size(), 6u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"hint", "period", "draws", "mean", "low95", "high95",
-                                               "shared3", "shared4", "shared5", "shared6",
-                                               "chance_mean", "reading"}));
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"frequency", "5", "92", "0.0000", "0.0000", "0.0000",
-                                               "0", "0", "0", "0", "0.7347", "worse than chance"}));
-  EXPECT_EQ(rows[4],
-            (std::vector<std::string>{"skipping", "", "92", "5.0000", "5.0000", "5.0000", "0", "0",
-                                      "92", "0", "0.7347", "better than chance"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"hint", "period", "draws", "shared_total",
+                                               "expected_total", "shared3", "expected3", "shared4",
+                                               "expected4", "shared5", "expected5", "shared6",
+                                               "expected6", "p_value", "p_family", "reading"}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"frequency", "5", "92", "0", "67.59", "0", "1.62", "0",
+                                      "0.09", "0", "0.00", "0", "0.00", "1.000000", "1.000000",
+                                      "matched no more numbers than fair draws give"}));
+  EXPECT_EQ(rows[4], (std::vector<std::string>{
+                         "skipping", "", "92", "460", "67.59", "0", "1.62", "0", "0.09", "92",
+                         "0.00", "0", "0.00", "0.000000", "0.000000",
+                         "matched more numbers than fair draws give (adjusted p < 0.0001); the "
+                         "chance of your next ticket is unchanged"}));
   const char* hints[] = {"frequency", "overdue", "regression", "skipping", "random"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i + 1)][0], hints[i]);
 
