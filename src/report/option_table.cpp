@@ -5,6 +5,8 @@
 #include <array>
 
 #include "analysis/backtest.h"
+#include "analysis/fair_draws.h"
+#include "analysis/null_simulation.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
 #include "data/two_year_window.h"
@@ -25,7 +27,7 @@ constexpr ChoiceWords kDateOrders{&DateOrderWords, "dmy or mdy",
                                   "is neither dmy (day/month/year) nor mdy (month/day/year)"};
 constexpr ChoiceWords kHintNames{&HintWords, "a NAME", "is not a hint; one of ", true};
 
-constexpr std::array<OptionSpec, 15> kOptions{{
+constexpr std::array<OptionSpec, 18> kOptions{{
     {.id = OptionId::History,
      .name = "--history",
      .kind = ValueKind::File,
@@ -99,9 +101,28 @@ constexpr std::array<OptionSpec, 15> kOptions{{
      .kind = ValueKind::WholeNumber,
      .valueName = "INDEX",
      .field = &ReportOptions::to},
+    {.id = OptionId::Simulations,
+     .name = "--simulations",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "R",
+     .field = &ReportOptions::simulations},
+    {.id = OptionId::Seed,
+     .name = "--seed",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "S",
+     .field = &ReportOptions::seed},
+    {.id = OptionId::After,
+     .name = "--after",
+     .kind = ValueKind::Date,
+     .valueName = "DATE",
+     .field = &ReportOptions::after},
 }};
 
 constexpr ValueRange kNumbers{At(1), At(kHighestNumber)};
+// Below 999 simulations a family-wise p cannot reach 0.05; past 99 999 a run takes minutes.
+constexpr int kFewestSimulations = 99;
+constexpr int kMostSimulations = 99'999;
+constexpr int kHighestSeed = 2'147'483'647;
 constexpr ValueRange kRecentPeriods{At(kFirstPeriod), At(kLastWindowPeriod)};
 constexpr ValueRange kEveryPeriod{At(kFirstPeriod), At(kWholeHistoryPeriod)};
 constexpr ValueRange kStoredDraws{At(0), LatestDraw()};
@@ -161,6 +182,14 @@ constexpr OptionUse kCheckOptions[] = {
 constexpr OptionUse kRandomnessOptions[] = {
     {OptionId::Period, "the latest 208, 104, 52, 26 or 12 draws, or 6 for every draw", kEveryPeriod,
      At(kWholeHistoryPeriod)},
+    {OptionId::Simulations,
+     "how many fair histories of the same length and dates are simulated for the p-values",
+     {At(kFewestSimulations), At(kMostSimulations)},
+     At(kDefaultSimulations)},
+    {OptionId::Seed,
+     "the seed of the simulations: the same seed gives the same p-values on any machine",
+     {At(0), At(kHighestSeed)},
+     At(static_cast<int>(kDefaultSimulationSeed))},
 };
 constexpr OptionUse kBacktestOptions[] = {
     {OptionId::Hint, "the one hint to measure; every hint when it is not given"},
@@ -172,6 +201,9 @@ constexpr OptionUse kBacktestOptions[] = {
      "the first draw predicted",
      {At(kFirstTestedIndex), LatestDraw()},
      At(kFirstTestedIndex)},
+    {OptionId::After,
+     "score only the draws held after DATE (for a rule frozen on that day); the later of it and "
+     "--from counts"},
 };
 
 constexpr Requirement kImportRules[] = {
@@ -292,30 +324,35 @@ constexpr std::array<SubcommandSpec, 16> kSubcommands{{
      .name = "randomness",
      .options = kRandomnessOptions,
      .text =
-         "Tests whether the draws behave like fair draws. Rows test,statistic,df,p_value,reading:\n"
-         "counts (the 49 numbers' counts against equal chances), pairs (the 1176 pairs drawn\n"
-         "together against their expected count), gaps (the draws skipped between two drawings of\n"
-         "a number, pooled, against the geometric law with p = 6/49, bins merged until each\n"
-         "expects 5) and successive (the numbers each draw shares with the one before against the\n"
-         "hypergeometric law). Each statistic is chi-square with df degrees of freedom; the "
-         "reading\n"
-         "is \"evidence against fair draws\" when p_value is below 0.05, else \"no evidence "
-         "against\n"
-         "fair draws\". Fields are empty when the draws are too few for a test.\n"},
+         "Tests whether the draws behave like fair draws. Rows test,period,statistic,p_value,\n"
+         "p_family,reading,df,p_chi_square: counts (the 49 numbers' counts against equal "
+         "chances),\n"
+         "pairs (pairs drawn together more or less often than their numbers' counts explain),\n"
+         "gaps (numbers drawn by how long they had waited, against chance), successive (the\n"
+         "numbers each draw shares with the one before), sum (the six numbers' sum), consecutive\n"
+         "(neighbouring numbers in a draw), and homogeneity of the counts across the decades,\n"
+         "the weekdays and the draws of a day. p_value is how often R simulated fair histories of\n"
+         "the same length and dates give a statistic at least as far from fair; p_family the\n"
+         "smallest such p over every test and period of 52 draws or more, taken the same way, so\n"
+         "that looking at many figures raises no false alarm. The reading is \"evidence against\n"
+         "fair draws\" when p_family is below 0.05; a period of fewer than 52 draws is rough and\n"
+         "gets no reading. df and p_chi_square are the large-sample approximation.\n"},
     {.id = Subcommand::Backtest,
      .name = "backtest",
      .options = kBacktestOptions,
      .fewestDraws = kFirstTestedIndex + 1,
      .text =
-         "Measures whether a screen's hint beats chance. Before each draw t from --from on (the\n"
-         "209th draw is the earliest), the six numbers the hint ranks highest from the draws\n"
+         "Measures whether a screen's hint matched more numbers than fair draws give. Before each\n"
+         "draw t from --from on (the 209th draw is the earliest; with --after, the first draw\n"
+         "after DATE where that is later), the six numbers the hint ranks highest from the draws\n"
          "before t only; ties in a ranking go to the lower number. NAME: frequency (most drawn in\n"
          "the period), overdue (highest 'OVERDUE' rating), regression (highest Reg.Factor in the\n"
          "period), skipping (longest open gap since last drawn) or random (a random set from a\n"
-         "fixed seed). Rows hint,period,draws,mean,low95,high95,shared3,shared4,shared5,shared6,\n"
-         "chance_mean,reading: the mean number of shared numbers a draw with its 95 % interval,\n"
-         "how many draws shared 3 to 6, chance's mean 36/49 and whether the interval lies above\n"
-         "chance, below it, or holds it (\"no better than chance\").\n"},
+         "fixed seed). Rows hint,period,draws,shared_total,expected_total,shared3,expected3 ...\n"
+         "shared6,expected6,p_value,p_family,reading: the numbers the draws shared with the hint\n"
+         "against what fair draws give, p_value from the exact law of that total, and p_family\n"
+         "Holm's adjustment over every hint and period offered, whichever are shown. Under fair\n"
+         "draws no hint changes the chance of the next ticket.\n"},
     {.id = Subcommand::Recover,
      .name = "recover",
      .operand = kFileOperand(&ReportOptions::recoverFile),

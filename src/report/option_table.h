@@ -30,6 +30,7 @@ enum class ValueKind {
   File,         // a file name: --history FILE
   WholeNumber,  // a whole number within the range of the subcommand or screen: --number N
   Choice,       // one of a list of words: --date-order dmy|mdy
+  Date,         // a day, in the forms a draw file writes it: --after 2013-09-18
 };
 
 enum class OptionId {
@@ -48,11 +49,15 @@ enum class OptionId {
   Index,
   From,
   To,
+  Simulations,
+  Seed,
+  After,
 };
 
-// Where an option's value goes: a flag's bool, a file name or word, a whole number.
-using OptionField = std::variant<bool ReportOptions::*, std::string ReportOptions::*,
-                                 std::optional<int> ReportOptions::*>;
+// Where an option's value goes: a flag's bool, a file name or word, a whole number, a day.
+using OptionField =
+    std::variant<bool ReportOptions::*, std::string ReportOptions::*,
+                 std::optional<int> ReportOptions::*, std::optional<CivilDate> ReportOptions::*>;
 
 // The words a Choice takes, and what a line that gives none of them is told.
 struct ChoiceWords {

@@ -251,6 +251,26 @@ int RunRender(const ReportEnvironment& environment, const ReportOptions& options
 }
 
 // The options come with their defaults set: each value read here is one the subcommand takes.
+// The backtest of the whole family from --from, or from the first draw after --after where that
+// is later; the rows of the period (and hint) asked for.
+int RunBacktestCommand(const ReportEnvironment& environment, const ReportOptions& options,
+                       const DrawHistory& history) {
+  int first = options.from.value();
+  if (options.after) first = std::max(first, FirstDrawAfter(history, *options.after));
+  if (first >= history.TotalDraws()) {
+    return Fail(environment,
+                DataError("no draw is held after " + DrawDateText(*options.after) + " from index " +
+                          std::to_string(options.from.value()) + " on: there is nothing to score"));
+  }
+  std::optional<Hint> hint;
+  for (Hint each : kHints) {
+    if (HintName(each) == options.hint) hint = each;
+  }
+  return Emit(
+      environment, options,
+      BacktestTable(RunBacktestFamily(history.Archive(), first), options.period.value(), hint));
+}
+
 int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& options,
                   ReportHistory& loaded) {
   const DrawHistory& history = loaded.history;
@@ -294,18 +314,13 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       return Emit(environment, options,
                   options.summary ? CheckSummaryTable(check) : CheckTable(history, check));
     }
-    case Subcommand::Randomness:
-      return Emit(environment, options,
-                  RandomnessTable(TestRandomness(history.Archive(), options.period.value())));
-    case Subcommand::Backtest: {
-      std::vector<BacktestResult> results;
-      for (Hint hint : kHints) {
-        if (!options.hint.empty() && HintName(hint) != options.hint) continue;
-        results.push_back(
-            RunBacktest(history.Archive(), hint, options.period.value(), options.from.value()));
-      }
-      return Emit(environment, options, BacktestTable(results));
+    case Subcommand::Randomness: {
+      const SimulationSettings settings{options.simulations.value(),
+                                        static_cast<std::uint64_t>(options.seed.value()), 0};
+      return Emit(environment, options, RandomnessTable(history, options.period.value(), settings));
     }
+    case Subcommand::Backtest:
+      return RunBacktestCommand(environment, options, history);
   }
   return kExitSuccess;  // not reached: every subcommand is handled above
 }

@@ -46,7 +46,8 @@ std::vector<std::string> KnownValues(const OptionUse& use) {
   std::vector<std::string> values;
   if (option.kind == ValueKind::Choice) {
     for (std::string_view word : option.choices->words()) values.emplace_back(word);
-  } else if (option.kind == ValueKind::WholeNumber && use.range.IsFixed()) {
+  } else if (option.kind == ValueKind::WholeNumber && use.range.IsFixed() &&
+             use.range.last.offset - use.range.first.offset <= kMostValuesOffered) {
     for (int value = use.range.first.offset; value <= use.range.last.offset; ++value) {
       values.push_back(std::to_string(value));
     }

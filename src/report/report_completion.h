@@ -12,6 +12,10 @@
 
 namespace lotto {
 
+// A fixed range of whole numbers wider than this (the simulations, the seed) is typed, not
+// offered value by value.
+inline constexpr int kMostValuesOffered = 100;
+
 // The line of the template that the tables replace.
 inline constexpr std::string_view kCompletionTablesMarker = "@OPTION_TABLES@";
 

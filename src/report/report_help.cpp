@@ -89,6 +89,8 @@ std::string Placeholder(const OptionUse& use) {
     }
     case ValueKind::File:
       return "FILE";
+    case ValueKind::Date:
+      return "DATE";
   }
   return {};  // not reached: every kind is handled above
 }

@@ -8,6 +8,7 @@
 #include "analysis/ticket_check.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
+#include "data/reader/date_forms.h"
 #include "report/option_table.h"
 
 namespace lotto {
@@ -64,6 +65,9 @@ bool Given(const OptionSpec& spec, const ReportOptions& options) {
     bool operator()(bool ReportOptions::*field) const { return options.*field; }
     bool operator()(std::string ReportOptions::*field) const { return !(options.*field).empty(); }
     bool operator()(std::optional<int> ReportOptions::*field) const {
+      return (options.*field).has_value();
+    }
+    bool operator()(std::optional<CivilDate> ReportOptions::*field) const {
       return (options.*field).has_value();
     }
   };
@@ -171,6 +175,22 @@ std::optional<ReportError> ParseNumber(const OptionSpec& spec, OptionWord& word,
   return std::nullopt;
 }
 
+std::optional<ReportError> ParseDate(const OptionSpec& spec, OptionWord& word, Parse& parse) {
+  std::optional<std::string> value = word.TakeValue();
+  if (!value || value->empty())
+    return Usage(word.Name() + " needs a " + std::string(spec.valueName));
+  std::optional<CivilDate>& field =
+      parse.options.*std::get<std::optional<CivilDate> ReportOptions::*>(spec.field);
+  if (field.has_value()) return Usage(std::string(spec.name) + " is given twice");
+  const reader::DateReading reading = reader::ReadDate(*value, DateOrder::Unknown);
+  if (reading.kind != reader::DateReading::Kind::Date || reading.ambiguous) {
+    return Usage(std::string(spec.name) + ": \"" + *value + "\" is not a date; " +
+                 reader::kDateForms);
+  }
+  field = reading.date;
+  return std::nullopt;
+}
+
 std::optional<ReportError> ParseOption(const std::vector<std::string>& args, std::size_t& at,
                                        Parse& parse) {
   OptionWord word(args, at);
@@ -187,6 +207,8 @@ std::optional<ReportError> ParseOption(const std::vector<std::string>& args, std
       return ParseNumber(*spec, word, parse);
     case ValueKind::Choice:
       return ParseChoice(*spec, word, parse);
+    case ValueKind::Date:
+      return ParseDate(*spec, word, parse);
   }
   return std::nullopt;  // not reached: every kind is handled above
 }

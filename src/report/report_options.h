@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "data/civil_date.h"
 #include "data/draw_file_reader.h"
 #include "data/selection_state.h"
 
@@ -75,6 +76,9 @@ struct ReportOptions {
   std::vector<int> ticket;              // check: the six numbers
   bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
   std::string hint;      // backtest: one hint by name; empty for all
+  // randomness: how many fair histories are simulated for the p-values, and their seed.
+  std::optional<int> simulations, seed;
+  std::optional<CivilDate> after;  // backtest: score only the draws after this day
 };
 
 // args without the program name.

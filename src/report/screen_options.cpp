@@ -43,6 +43,9 @@ std::optional<ValueRange> ScreenRange(const ScreenRow& row, OptionId option) {
     case OptionId::Hint:
     case OptionId::From:
     case OptionId::To:
+    case OptionId::Simulations:
+    case OptionId::Seed:
+    case OptionId::After:
       return ValueRange{};  // taken by every screen, with no range
   }
   return std::nullopt;

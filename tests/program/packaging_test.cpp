@@ -15,6 +15,7 @@
 
 #include "app/screen_registry.h"
 #include "report/option_table.h"
+#include "report/report_completion.h"
 #include "report/report_help.h"
 #include "support/test_environment.h"
 
@@ -183,7 +184,8 @@ TEST(Packaging, CompletionOffersEachSubcommandsAndScreensOwnOptionsAndRanges) {
       QStringList expected;
       if (!row.rangesKnown) {
         // nothing to offer before the screen is known
-      } else if (SpecOf(use.option).kind == ValueKind::WholeNumber && use.range.IsFixed()) {
+      } else if (SpecOf(use.option).kind == ValueKind::WholeNumber && use.range.IsFixed() &&
+                 use.range.last.offset - use.range.first.offset <= kMostValuesOffered) {
         for (int value = use.range.first.offset; value <= use.range.last.offset; ++value) {
           expected << QString::number(value);
         }

@@ -215,6 +215,20 @@ TEST(ReportAnalysisOptions, BadOptionsAreOneLineWithExitCode2) {
       {"backtest period 6", {"backtest", "--period", "6"}, {"--period", "1 to 5"}},
       {"backtest too early", {"backtest", "--from", "207"}, {"--from", "208 to 1016"}},
       {"backtest past the latest", {"backtest", "--from", "1017"}, {"--from", "208 to 1016"}},
+      {"too few simulations",
+       {"randomness", "--simulations", "98"},
+       {"--simulations", "99 to 99999"}},
+      {"a negative seed", {"randomness", "--seed", "-1"}, {"--seed", "0 to 2147483647"}},
+      {"simulations elsewhere",
+       {"backtest", "--simulations", "999"},
+       {"backtest takes no --simulations"}},
+      {"after no date", {"backtest", "--after", "soon"}, {"--after", "\"soon\" is not a date"}},
+      {"after a slashed day of either order",
+       {"backtest", "--after", "03/04/1990"},
+       {"--after", "not a date"}},
+      {"after elsewhere",
+       {"randomness", "--after", "1990-01-01"},
+       {"--after is an option of backtest only"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -230,6 +244,42 @@ TEST(ReportAnalysisOptions, BadOptionsAreOneLineWithExitCode2) {
       EXPECT_NE(run.err.find(part), std::string::npos) << part << " in: " << run.err;
     }
   }
+}
+
+// The simulations and their seed as the line gives them: the same seed the same p-values, another
+// seed others, and p-values on the grid of 1 / (R + 1).
+TEST(ReportRandomness, TheLineChoosesTheSimulationsAndTheirSeed) {
+  auto run = [](const char* seed) {
+    return Rows(RunInProcess({"randomness", "--builtin", "--simulations", "199", "--seed", seed}));
+  };
+  const auto first = run("5");
+  EXPECT_EQ(run("5"), first);
+  EXPECT_NE(run("6"), first);
+  for (std::size_t i = 1; i < 7; ++i) {
+    const double p = std::stod(first[i][3]);
+    EXPECT_NEAR(p * 200, std::round(p * 200), 1e-6) << first[i][3];
+  }
+}
+
+// --after scores only the draws held after the day: the same rows as --from at the first draw
+// after it, the later of the two counting; a day after every draw is a data error.
+TEST(ReportBacktest, AfterADateScoresTheDrawsHeldAfterIt) {
+  const DrawHistory history = BuiltinHistory();
+  // Draw 900 is held on a Wednesday or a Saturday; the day after it is before draw 901.
+  const CivilDate day = history.DateOf(900);
+  const std::string iso = std::to_string(day.year) + "-" + (day.month < 10 ? "0" : "") +
+                          std::to_string(day.month) + "-" + (day.day < 10 ? "0" : "") +
+                          std::to_string(day.day);
+  const auto after = Rows(RunInProcess({"backtest", "--builtin", "--after", iso}));
+  EXPECT_EQ(after, Rows(RunInProcess({"backtest", "--builtin", "--from", "901"})));
+  EXPECT_EQ(after[1][2], "116");
+  EXPECT_EQ(Rows(RunInProcess({"backtest", "--builtin", "--after", iso, "--from", "950"})),
+            Rows(RunInProcess({"backtest", "--builtin", "--from", "950"})));
+  const ReportRun none = RunInProcess({"backtest", "--builtin", "--after", "1997-02-26"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.err,
+            "lotto-report: no draw is held after Wednesday February 26, 1997 from index 208 on: "
+            "there is nothing to score\n");
 }
 
 TEST(ReportAnalysisOptions, BacktestHelpSaysHowTiesAreBroken) {
