@@ -254,7 +254,8 @@ TEST_F(SingleCopy, LocksHeldButNoAnswerAndNoPlaceForALock) {
 // socket it listens on, which records whatever anyone sends it (it never answers).
 class TheirCopy {
  public:
-  TheirCopy(const QString& lockPath, const QString& socketPath) : socketPath_(socketPath) {
+  TheirCopy(const QString& lockPath, const QString& socketPath)
+      : lockPath_(lockPath), socketPath_(socketPath) {
     sockaddr_un where{};
     where.sun_family = AF_UNIX;
     const QByteArray file = QFile::encodeName(socketPath);
@@ -271,6 +272,11 @@ class TheirCopy {
   }
   bool Ready() const { return bound_ && locked_; }
   QByteArray Note() const { return socketPath_.toUtf8(); }
+  // What their lock file holds now, read as its owner would.
+  std::string NoteInTheirLock() const {
+    QFile file(lockPath_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "(unreadable)";
+  }
 
   // What callers sent since it started.
   QByteArray Received() const {
@@ -286,6 +292,7 @@ class TheirCopy {
   }
 
  private:
+  QString lockPath_;
   QString socketPath_;
   Descriptor listening_;
   InstanceLock lock_;
@@ -399,7 +406,96 @@ TEST_F(SingleCopy, AnotherUsersRuntimeFolderLockOrSocketHoldsNobodyOff) {
     EXPECT_EQ(outcome, SingleInstance::Outcome::OtherRaised);
     EXPECT_EQ(Lines(warnings), Lines({warning}));
     EXPECT_EQ(theirs.Received().toStdString(), "");
-    EXPECT_EQ(InstanceLock::ReadNote(theirLock).toStdString(), theirs.Note().toStdString());
+    EXPECT_EQ(theirs.NoteInTheirLock(), theirs.Note().toStdString());
+  }
+}
+
+// The lines the program prints as its own, without those of Qt (which warns about the runtime
+// folder in its own words).
+std::vector<std::string> OwnLines(const QByteArray& err) {
+  std::vector<std::string> own;
+  for (const QByteArray& line : err.split('\n')) {
+    if (line.startsWith("lotto-analyzer:")) own.push_back(line.toStdString());
+  }
+  return own;
+}
+
+// The real program where another user holds its runtime folder, or files in it (as root a file
+// is given to nobody): the first copy starts, with no wait and no question on the screen (either
+// would keep it from listening), and says why once; a second copy hands off to it.
+TEST_F(SingleCopy, TheProgramStartsAndHandsOffWhereAnotherUserHoldsItsRuntimeFolder) {
+  struct Case {
+    const char* name;
+    bool asRoot;  // gives a file to nobody
+    // Prepares the runtime folder; gives where their lock goes.
+    std::function<QString(const QString& runtime, const QString& lockName)> make;
+    // Gives their files away once they are made.
+    std::function<bool(const QString& runtime, const QString& lock, uid_t nobody)> giveAway;
+    const char* why;  // after "the runtime folder RUNTIME is not used: "; LOCK replaced
+  };
+  const auto noneGiven = [](const QString&, const QString&, uid_t) { return true; };
+  const auto give = [](const QString& file, uid_t nobody) {
+    return ::chown(QFile::encodeName(file).constData(), nobody, static_cast<gid_t>(-1)) == 0;
+  };
+  const Case cases[] = {
+      {"a shared folder where their lock is held, naming their socket", false,
+       [](const QString& runtime, const QString& lockName) {
+         ::chmod(QFile::encodeName(runtime).constData(), 0777);
+         return runtime + "/" + lockName;
+       },
+       noneGiven, "its mode is 0777, not 0700"},
+      {"a symbolic link as the lock file", false,
+       [](const QString& runtime, const QString& lockName) {
+         const QString theirs = runtime + "/../their.lock";
+         QFile::link(theirs, runtime + "/" + lockName);
+         return theirs;
+       },
+       noneGiven, "its lock file LOCK is a symbolic link"},
+      {"a folder of nobody's", true,
+       [](const QString& runtime, const QString& lockName) { return runtime + "/" + lockName; },
+       [give](const QString& runtime, const QString&, uid_t nobody) {
+         return give(runtime, nobody);
+       },
+       "it belongs to another user"},
+      {"a lock file of nobody's, held", true,
+       [](const QString& runtime, const QString& lockName) { return runtime + "/" + lockName; },
+       [give](const QString&, const QString& lock, uid_t nobody) { return give(lock, nobody); },
+       "its lock file LOCK belongs to another user"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const passwd* nobody = ::getpwnam("nobody");
+    if (c.asRoot && (::geteuid() != 0 || nobody == nullptr)) {
+      GTEST_SKIP() << "the remaining cases give files to nobody, which only root may";
+    }
+    data_ = QString("data-%1").arg(++round);
+    const QString runtime = Path(QString("run-%1").arg(round));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    const QString theirLock = c.make(runtime, RuntimeLockName());
+    const TheirCopy theirs(theirLock, runtime + "/their.socket");
+    ASSERT_TRUE(theirs.Ready());
+    ASSERT_TRUE(c.giveAway(runtime, theirLock, nobody == nullptr ? 0 : nobody->pw_uid));
+    const std::string warning =
+        "lotto-analyzer: the runtime folder " + runtime.toStdString() +
+        " is not used: " + QString(c.why).replace("LOCK", RuntimeLockName()).toStdString() +
+        "; the lock beside the saved draws decides";
+
+    QProcess first;
+    Start(first, runtime);
+    ASSERT_TRUE(WaitUntilListening(first)) << first.readAllStandardError().toStdString();
+    QProcess second;
+    Start(second, runtime);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(OwnLines(second.readAllStandardError()),
+              (std::vector<std::string>{warning, kBroughtForwardLine}));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    End(first);
+    EXPECT_EQ(OwnLines(first.readAllStandardError()), std::vector<std::string>{warning});
+    EXPECT_EQ(theirs.Received().toStdString(), "");
+    EXPECT_EQ(theirs.NoteInTheirLock(), theirs.Note().toStdString());
   }
 }
 
