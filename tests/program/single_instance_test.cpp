@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -340,6 +341,19 @@ TEST_F(SingleCopy, AnotherUsersRuntimeFolderLockOrSocketHoldsNobodyOff) {
          return runtime + "/" + lockName;
        },
        "it belongs to another user"},
+      {"a symbolic link as the folder",
+       [](const QString& runtime, const QString& lockName, OtherUsersFiles&) {
+         QDir().rename(runtime, runtime + "-real");
+         QFile::link(runtime + "-real", runtime);
+         return runtime + "/" + lockName;
+       },
+       "it is a symbolic link"},
+      {"a shared folder, as /tmp is",
+       [](const QString& runtime, const QString& lockName, OtherUsersFiles&) {
+         ::chmod(QFile::encodeName(runtime).constData(), 01777);
+         return runtime + "/" + lockName;
+       },
+       "its mode is 1777, not 0700"},
       {"a folder of mode 0755",
        [](const QString& runtime, const QString& lockName, OtherUsersFiles&) {
          ::chmod(QFile::encodeName(runtime).constData(), 0755);
@@ -408,6 +422,18 @@ TEST_F(SingleCopy, AnotherUsersRuntimeFolderLockOrSocketHoldsNobodyOff) {
     EXPECT_EQ(theirs.Received().toStdString(), "");
     EXPECT_EQ(theirs.NoteInTheirLock(), theirs.Note().toStdString());
   }
+}
+
+// A runtime folder that is missing is made as one: for this user alone, and used.
+TEST_F(SingleCopy, AMissingRuntimeFolderIsMadeForThisUserAlone) {
+  const QString runtime = Path("new/run");
+  SingleInstance instance(runtime, DataFolder());
+  ASSERT_EQ(instance.Start(200ms), SingleInstance::Outcome::First);
+  EXPECT_EQ(Lines(instance.Warnings()), std::vector<std::string>());
+  struct stat made {};
+  ASSERT_EQ(::stat(QFile::encodeName(runtime).constData(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0700u);
+  EXPECT_TRUE(QFile::exists(runtime + "/" + RuntimeLockName()));
 }
 
 // The lines the program prints as its own, without those of Qt (which warns about the runtime

@@ -75,11 +75,19 @@ OpenedRuntimeFolder OpenRuntimeFolder(const QString& path, const FileOwnership& 
     return opened;
   }
   const QString named = QStringLiteral("the runtime folder %1 is not used: ").arg(path);
-  Descriptor folder = OpenOrMakeFolder(QFile::encodeName(path));
+  const QByteArray file = QFile::encodeName(path);
+  Descriptor folder = OpenOrMakeFolder(file);
   if (!folder.Open()) {
-    // With O_NOFOLLOW a symbolic link as the folder itself fails so.
-    opened.refusal = named + (errno == ELOOP ? QStringLiteral("it is a symbolic link")
-                                             : "it cannot be opened (" + SystemReason(errno) + ")");
+    const int error = errno;
+    struct stat found {};
+    const bool exists = ::lstat(file.constData(), &found) == 0;
+    if (exists && S_ISLNK(found.st_mode)) {
+      opened.refusal = named + "it is a symbolic link";
+    } else if (exists && !S_ISDIR(found.st_mode)) {
+      opened.refusal = named + "it is not a folder";
+    } else {
+      opened.refusal = named + "it cannot be opened (" + SystemReason(error) + ")";
+    }
     return opened;
   }
   const std::optional<FileStatus> status = ownership.StatusOf(folder.Get());
@@ -88,8 +96,8 @@ OpenedRuntimeFolder OpenRuntimeFolder(const QString& path, const FileOwnership& 
   } else if (status->owner != FileOwnership::User()) {
     opened.refusal = named + "it belongs to another user";
   } else if ((status->mode & 0777) != 0700) {
-    opened.refusal = named + QStringLiteral("its mode is 0%1, not 0700")
-                                 .arg(status->mode & 0777, 3, 8, QLatin1Char('0'));
+    opened.refusal = named + QStringLiteral("its mode is %1, not 0700")
+                                 .arg(status->mode & 07777, 4, 8, QLatin1Char('0'));
   } else {
     opened.folder = std::move(folder);
   }
