@@ -436,6 +436,23 @@ TEST_F(SingleCopy, AMissingRuntimeFolderIsMadeForThisUserAlone) {
   EXPECT_TRUE(QFile::exists(runtime + "/" + RuntimeLockName()));
 }
 
+// Beside the history the lock is this user's own, so a copy that holds it runs; but a socket of
+// another user that its note names is not asked, and the copy is told unreachable as before.
+TEST_F(SingleCopy, ASocketOfAnotherUserNamedBesideTheHistoryIsNotAsked) {
+  QDir().mkpath(DataFolder());
+  const QString socket = Path("their.socket");
+  const TheirCopy theirs(DataFolder() + "/lotto-analyzer.lock", socket);
+  ASSERT_TRUE(theirs.Ready());
+  OtherUsersFiles ownership;
+  ownership.files.push_back(socket);
+  SingleInstance instance(Path("blocker/run"), DataFolder(), ownership);
+  EXPECT_EQ(instance.Start(200ms), SingleInstance::Outcome::OtherUnreachable);
+  EXPECT_EQ(Lines(instance.Warnings()).back(), "lotto-analyzer: the socket " +
+                                                   socket.toStdString() +
+                                                   " belongs to another user; it is not asked");
+  EXPECT_EQ(theirs.Received().toStdString(), "");
+}
+
 // The lines the program prints as its own, without those of Qt (which warns about the runtime
 // folder in its own words).
 std::vector<std::string> OwnLines(const QByteArray& err) {
