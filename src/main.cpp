@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   const QString file = AbsoluteFile(commandLine.file);
   lotto::SingleInstance instance(lotto::SingleInstance::RuntimeFolder(), dataFolder);
   const lotto::SingleInstance::Outcome outcome = instance.Start({file, activationToken});
+  for (const QString& line : instance.Warnings()) std::cerr << line.toStdString() << '\n';
   if (outcome != lotto::SingleInstance::Outcome::First) {
     return AnotherCopyRuns(outcome, file, dataFolder);
   }

@@ -1,6 +1,5 @@
 #include "platform/qt/instance_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,37 @@
 #include <cerrno>
 
 namespace lotto {
+namespace {
+
+// The lock file opened with `flags`, and whether it is one to use: nothing is written to a file
+// or locked in it before its owner is known. O_NONBLOCK: a FIFO of that name cannot hold the open.
+struct OpenedLockFile {
+  Descriptor file;
+  InstanceLock::Result refusal = InstanceLock::Result::Acquired;  // Acquired: none
+};
+
+OpenedLockFile OpenLockFile(const QString& path, const FileOwnership& ownership, int folder,
+                            int flags) {
+  OpenedLockFile opened;
+  const QByteArray name = QFile::encodeName(path);
+  opened.file.Reset(
+      ::openat(folder, name.constData(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+  if (!opened.file.Open()) {
+    opened.refusal =
+        errno == ELOOP ? InstanceLock::Result::SymbolicLink : InstanceLock::Result::Unavailable;
+    return opened;
+  }
+  const std::optional<FileStatus> status = ownership.StatusOf(opened.file.Get());
+  if (!status || !S_ISREG(status->mode)) {
+    opened.refusal = InstanceLock::Result::Unavailable;
+  } else if (status->owner != FileOwnership::User()) {
+    opened.refusal = InstanceLock::Result::OtherUsersFile;
+  }
+  if (opened.refusal != InstanceLock::Result::Acquired) opened.file.Reset();
+  return opened;
+}
+
+}  // namespace
 
 InstanceLock::~InstanceLock() {
   if (fd_ < 0) return;
@@ -20,17 +50,15 @@ InstanceLock::~InstanceLock() {
   ::close(fd_);
 }
 
-InstanceLock::Result InstanceLock::TryAcquire(const QString& path) {
+InstanceLock::Result InstanceLock::TryAcquire(const QString& path, const FileOwnership& ownership,
+                                              int folder) {
   if (fd_ >= 0) return Result::Acquired;
-  const QByteArray file = QFile::encodeName(path);
-  const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Result::Unavailable;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return held ? Result::HeldByOther : Result::Unavailable;
+  OpenedLockFile opened = OpenLockFile(path, ownership, folder, O_RDWR | O_CREAT);
+  if (!opened.file.Open()) return opened.refusal;
+  if (::flock(opened.file.Get(), LOCK_EX | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK ? Result::HeldByOther : Result::Unavailable;
   }
-  fd_ = fd;
+  fd_ = opened.file.Release();
   // A note an earlier holder left (it was killed) stays until WriteNote replaces it: it names
   // where that holder listened, which nobody answers on, and those kept out try it and wait.
   // Usually it is this holder's own address again, so nothing needs cutting at all.
@@ -50,10 +78,13 @@ void InstanceLock::WriteNote(const QByteArray& note) const {
   }
 }
 
-QByteArray InstanceLock::ReadNote(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.read(4096).trimmed();
+QByteArray InstanceLock::ReadNote(const QString& path, const FileOwnership& ownership, int folder) {
+  const OpenedLockFile opened = OpenLockFile(path, ownership, folder, O_RDONLY);
+  if (!opened.file.Open()) return {};
+  char note[4096];
+  const ssize_t got = ::pread(opened.file.Get(), note, sizeof note, 0);
+  if (got <= 0) return {};
+  return QByteArray(note, got).trimmed();
 }
 
 }  // namespace lotto

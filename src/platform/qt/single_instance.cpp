@@ -1,5 +1,6 @@
 #include "platform/qt/single_instance.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,17 +55,6 @@ std::optional<SingleInstance::Request> ParseRequest(const QByteArray& line) {
   return request;
 }
 
-// A socket closed when it goes out of scope.
-struct Descriptor {
-  explicit Descriptor(int descriptor) : fd(descriptor) {}
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int fd;
-};
-
 // The address of a socket file; false when the path does not fit one.
 bool SocketAddress(const QString& path, sockaddr_un& where) {
   const QByteArray file = QFile::encodeName(path);
@@ -76,11 +66,13 @@ bool SocketAddress(const QString& path, sockaddr_un& where) {
 }
 
 // Whether the process at the other end of a connected local socket runs as this user.
-bool SameUser(int fd) {
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
-         peer.uid == ::geteuid();
+bool SameUser(const FileOwnership& ownership, int fd) {
+  return ownership.PeerOf(fd) == FileOwnership::User();
+}
+
+// The warning for the runtime folder left for `why`.
+QString NotUsedLine(const QString& why) {
+  return "lotto-analyzer: " + why + "; the lock beside the saved draws decides";
 }
 
 // Waits until the socket is ready for `events` or the deadline passes.
@@ -113,6 +105,26 @@ bool SendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
   return true;
 }
 
+// The running copy's one-line answer on a connected socket, read before the deadline; nothing
+// when it gives none that this side knows.
+std::optional<SingleInstance::Answer> ReadAnswer(int fd, const QDeadlineTimer& deadline) {
+  QByteArray reply;
+  while (!reply.contains('\n') && reply.size() < kLongestLine) {
+    if (!WaitFor(fd, POLLIN, deadline)) return std::nullopt;
+    char buffer[64];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;
+      return std::nullopt;
+    }
+    reply.append(buffer, got);
+  }
+  if (reply == kRaisedReply) return SingleInstance::Answer::Raised;
+  if (reply == kToldReply) return SingleInstance::Answer::Told;
+  return std::nullopt;
+}
+
 // A folder this process can make files in, made when missing.
 bool Usable(const QString& folder) {
   if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
@@ -122,8 +134,11 @@ bool Usable(const QString& folder) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString runtimeFolder, QString historyFolder)
-    : runtimeFolder_(std::move(runtimeFolder)), historyFolder_(std::move(historyFolder)) {
+SingleInstance::SingleInstance(QString runtimeFolder, QString historyFolder,
+                               const FileOwnership& ownership)
+    : runtimeFolder_(std::move(runtimeFolder)),
+      historyFolder_(std::move(historyFolder)),
+      ownership_(ownership) {
   const QString canonical = QDir(historyFolder_).absolutePath();
   key_ = QString::fromLatin1(
       QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
@@ -144,9 +159,7 @@ QString SingleInstance::RuntimeFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-QString SingleInstance::LockPathInRuntime() const {
-  return runtimeFolder_ + "/lotto-analyzer-" + key_ + ".lock";
-}
+QString SingleInstance::LockNameInRuntime() const { return "lotto-analyzer-" + key_ + ".lock"; }
 
 QString SingleInstance::LockPathBesideHistory() const {
   return historyFolder_ + "/lotto-analyzer.lock";
@@ -172,77 +185,149 @@ QString OtherCopyLine(SingleInstance::Outcome outcome, const QString& file) {
 
 SingleInstance::Outcome SingleInstance::Start(const Request& request,
                                               std::chrono::milliseconds patience) {
-  std::vector<QString> heldByOther;
-  if (Usable(runtimeFolder_)) {
-    if (runtimeLock_.TryAcquire(LockPathInRuntime()) == InstanceLock::Result::HeldByOther) {
-      heldByOther.push_back(LockPathInRuntime());
-    }
-  }
+  warnings_.clear();
   // In this order, and no further once one is held: two copies started at the same moment
   // cannot each end up with one lock and wait for the other.
-  if (heldByOther.empty() && Usable(historyFolder_)) {
-    if (historyLock_.TryAcquire(LockPathBesideHistory()) == InstanceLock::Result::HeldByOther) {
-      heldByOther.push_back(LockPathBesideHistory());
-    }
+  if (TryRuntimeLock() == InstanceLock::Result::HeldByOther) {
+    return AskTheHolder(Place::Runtime, RequestLine(request), patience);
+  }
+  if (TryHistoryLock() == InstanceLock::Result::HeldByOther) {
+    return AskTheHolder(Place::History, RequestLine(request), patience);
   }
   // With no lock to be had at all this copy runs: refusing to start would be worse.
-  if (heldByOther.empty()) return Outcome::First;
-
-  // Another copy runs. It notes its address once it listens; one still starting is waited for.
-  const QByteArray line = RequestLine(request);
-  const QDeadlineTimer deadline(patience);
-  do {
-    for (const QString& lock : heldByOther) {
-      const QString address = QString::fromUtf8(InstanceLock::ReadNote(lock));
-      if (address.isEmpty()) continue;
-      if (const auto answer = Ask(address, line, std::chrono::milliseconds(1000))) {
-        switch (*answer) {
-          case Answer::Raised:
-            return Outcome::OtherRaised;
-          case Answer::Told:
-            return Outcome::OtherTold;
-        }
-      }
-    }
-    QThread::msleep(50);
-  } while (!deadline.hasExpired());
-  return Outcome::OtherUnreachable;
+  return Outcome::First;
 }
 
-std::optional<SingleInstance::Answer> SingleInstance::Ask(const QString& address,
-                                                          const QByteArray& request,
-                                                          std::chrono::milliseconds timeout) const {
+InstanceLock::Result SingleInstance::TryRuntimeLock() {
+  OpenedRuntimeFolder opened = OpenRuntimeFolder(runtimeFolder_, ownership_);
+  if (!opened.folder.Open()) {
+    Warn(NotUsedLine(opened.refusal));
+    return InstanceLock::Result::Unavailable;
+  }
+  runtimeFolderFd_ = std::move(opened.folder);
+  const QString name = LockNameInRuntime();
+  const InstanceLock::Result result =
+      runtimeLock_.TryAcquire(name, ownership_, runtimeFolderFd_.Get());
+  switch (result) {
+    case InstanceLock::Result::Acquired:
+    case InstanceLock::Result::HeldByOther:
+      break;
+    case InstanceLock::Result::Unavailable:
+      runtimeFolderFd_.Reset();  // nothing held there: the socket goes beside the history
+      break;
+    case InstanceLock::Result::OtherUsersFile:
+      NotUsingRuntime("its lock file " + name + " belongs to another user");
+      break;
+    case InstanceLock::Result::SymbolicLink:
+      NotUsingRuntime("its lock file " + name + " is a symbolic link");
+      break;
+  }
+  return result;
+}
+
+InstanceLock::Result SingleInstance::TryHistoryLock() {
+  if (!Usable(historyFolder_)) return InstanceLock::Result::Unavailable;
+  const QString path = LockPathBesideHistory();
+  const InstanceLock::Result result = historyLock_.TryAcquire(path, ownership_);
+  switch (result) {
+    case InstanceLock::Result::Acquired:
+    case InstanceLock::Result::HeldByOther:
+    case InstanceLock::Result::Unavailable:
+      break;
+    case InstanceLock::Result::OtherUsersFile:
+      Warn("lotto-analyzer: the lock file " + path + " belongs to another user; it is not used");
+      break;
+    case InstanceLock::Result::SymbolicLink:
+      Warn("lotto-analyzer: the lock file " + path + " is a symbolic link; it is not used");
+      break;
+  }
+  return result;
+}
+
+void SingleInstance::NotUsingRuntime(const QString& why) {
+  Warn(NotUsedLine("the runtime folder " + runtimeFolder_ + " is not used: " + why));
+  runtimeFolderFd_.Reset();
+}
+
+void SingleInstance::Warn(const QString& line) {
+  if (std::find(warnings_.begin(), warnings_.end(), line) == warnings_.end()) {
+    warnings_.push_back(line);
+  }
+}
+
+SingleInstance::Outcome SingleInstance::AskTheHolder(Place place, const QByteArray& request,
+                                                     std::chrono::milliseconds patience) {
+  // Another copy runs. It notes its address once it listens; one still starting is waited for.
+  const QDeadlineTimer deadline(patience);
+  for (;;) {
+    const QString address = QString::fromUtf8(NoteAt(place));
+    const Reply reply =
+        address.isEmpty() ? Reply{} : Ask(address, request, std::chrono::seconds(1));
+    if (reply.answer) {
+      switch (*reply.answer) {
+        case Answer::Raised:
+          return Outcome::OtherRaised;
+        case Answer::Told:
+          return Outcome::OtherTold;
+      }
+    }
+    if (!reply.refusal.isEmpty() && place == Place::Runtime) {
+      // Whoever holds the runtime lock is not asked: the lock beside the history decides.
+      NotUsingRuntime(reply.refusal);
+      if (TryHistoryLock() != InstanceLock::Result::HeldByOther) return Outcome::First;
+      place = Place::History;
+      continue;
+    }
+    if (!reply.refusal.isEmpty()) {
+      Warn("lotto-analyzer: " + reply.refusal + "; it is not asked");
+    }
+    if (deadline.hasExpired()) return Outcome::OtherUnreachable;
+    QThread::msleep(50);
+  }
+}
+
+QByteArray SingleInstance::NoteAt(Place place) const {
+  switch (place) {
+    case Place::Runtime:
+      return InstanceLock::ReadNote(LockNameInRuntime(), ownership_, runtimeFolderFd_.Get());
+    case Place::History:
+      return InstanceLock::ReadNote(LockPathBesideHistory(), ownership_);
+  }
+  return {};
+}
+
+SingleInstance::Reply SingleInstance::Ask(const QString& address, const QByteArray& request,
+                                          std::chrono::milliseconds timeout) const {
   sockaddr_un where{};
-  if (!SocketAddress(address, where)) return std::nullopt;
+  if (!SocketAddress(address, where)) return {};
+  // A socket file of another user's is not ours, whoever listens on it: it is not even tried.
+  {
+    const Descriptor named(::open(where.sun_path, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!named.Open()) return {};
+    const std::optional<FileStatus> status = ownership_.StatusOf(named.Get());
+    if (status && status->owner != FileOwnership::User()) {
+      return {std::nullopt, "the socket " + address + " belongs to another user"};
+    }
+  }
   const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.fd < 0) return std::nullopt;
+  if (!socket.Open()) return {};
   const QDeadlineTimer deadline(timeout);
-  if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
-    if (errno != EINPROGRESS && errno != EAGAIN) return std::nullopt;
-    if (!WaitFor(socket.fd, POLLOUT, deadline)) return std::nullopt;
+  if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    if (errno != EINPROGRESS && errno != EAGAIN) return {};
+    if (!WaitFor(socket.Get(), POLLOUT, deadline)) return {};
     int error = 0;
     socklen_t length = sizeof error;
-    if (::getsockopt(socket.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-      return std::nullopt;
+    if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+      return {};
     }
   }
-  // Only a copy of this user's is asked: a socket another user put at this address is not ours.
-  if (!SameUser(socket.fd) || !SendAll(socket.fd, request, deadline)) return std::nullopt;
-  QByteArray reply;
-  while (!reply.contains('\n') && reply.size() < kLongestLine) {
-    if (!WaitFor(socket.fd, POLLIN, deadline)) return std::nullopt;
-    char buffer[64];
-    const ssize_t got = ::recv(socket.fd, buffer, sizeof buffer, 0);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EAGAIN || errno == EINTR) continue;
-      return std::nullopt;
-    }
-    reply.append(buffer, got);
+  // Only a copy of this user's is asked or believed: the file may have changed since it was
+  // looked at, the process at the other end cannot.
+  if (!SameUser(ownership_, socket.Get())) {
+    return {std::nullopt, "the program answering on " + address + " runs as another user"};
   }
-  if (reply == kRaisedReply) return Answer::Raised;
-  if (reply == kToldReply) return Answer::Told;
-  return std::nullopt;
+  if (!SendAll(socket.Get(), request, deadline)) return {};
+  return {ReadAnswer(socket.Get(), deadline), {}};
 }
 
 void SingleInstance::Listen(std::function<Answer(const Request&)> answer) {
@@ -266,16 +351,18 @@ bool SingleInstance::ListenAt(const QString& place) {
   sockaddr_un where{};
   if (!SocketAddress(place, where)) return false;
   Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.fd < 0) return false;
+  if (!socket.Open()) return false;
   // A socket file left by a killed copy: the locks held show that nobody listens on it.
   ::unlink(where.sun_path);
-  if (::bind(socket.fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) return false;
+  if (::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0) {
+    return false;
+  }
   // Only this user may connect; set before listening, so no one connects earlier.
-  if (::chmod(where.sun_path, 0600) != 0 || ::listen(socket.fd, 16) != 0) {
+  if (::chmod(where.sun_path, 0600) != 0 || ::listen(socket.Get(), 16) != 0) {
     ::unlink(where.sun_path);
     return false;
   }
-  listenFd_ = std::exchange(socket.fd, -1);
+  listenFd_ = socket.Release();
   socketPath_ = place;
   return true;
 }
@@ -288,7 +375,7 @@ void SingleInstance::Accept() {
       return;  // EAGAIN: every waiting caller taken; anything else: tried again on the next call
     }
     // The socket's mode already keeps other users out; the peer's credentials make sure.
-    if (!SameUser(fd)) {
+    if (!SameUser(ownership_, fd)) {
       ::close(fd);
       continue;
     }

@@ -8,6 +8,11 @@
 // cannot be written; the running copy notes its socket's address in the lock files so that a later
 // copy finds it from either. A killed copy leaves its locks to the kernel, which drops them, and
 // its socket file, which the next first copy removes.
+//
+// Nobody else may hold the rule for this user: a runtime folder that is not this user's or not of
+// mode 0700 is not used, nor is it when its lock file or the socket a lock names belongs to
+// another user, or the program answering there runs as another; the lock beside the history then
+// decides alone, at once, and a warning says why.
 
 #include <QByteArray>
 #include <QObject>
@@ -18,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/qt/file_ownership.h"
 #include "platform/qt/instance_lock.h"
 
 class QSocketNotifier;
@@ -48,8 +54,10 @@ class SingleInstance : public QObject {
   };
 
   // runtimeFolder: the user's runtime folder, empty when there is none; historyFolder: the
-  // folder of the saved history (made when missing, to hold its lock).
-  SingleInstance(QString runtimeFolder, QString historyFolder);
+  // folder of the saved history (made when missing, to hold its lock); ownership: whose the
+  // files and the peers are, which must outlive this object.
+  SingleInstance(QString runtimeFolder, QString historyFolder,
+                 const FileOwnership& ownership = FileOwnership::System());
   ~SingleInstance() override;
 
   // Takes the locks, or hands `request` to the copy that holds them; a copy still starting is
@@ -61,18 +69,36 @@ class SingleInstance : public QObject {
   }
   // After Start gave First: answers later copies, calling `answer` for each request.
   void Listen(std::function<Answer(const Request&)> answer);
+  // The lines for standard error that the last Start left: why the runtime folder, or a lock
+  // file or socket, was not used.
+  const std::vector<QString>& Warnings() const { return warnings_; }
 
   // The user's runtime folder as the environment names it: XDG_RUNTIME_DIR as it stands (an
   // unusable one is not replaced by another), else Qt's runtime location.
   static QString RuntimeFolder();
 
  private:
-  QString LockPathInRuntime() const;
+  // Where the lock that keeps this copy out is.
+  enum class Place { Runtime, History };
+  // What asking a running copy gave: its answer, else why it may not be asked (empty when it
+  // just did not answer in time).
+  struct Reply {
+    std::optional<Answer> answer;
+    QString refusal;
+  };
+
+  QString LockNameInRuntime() const;
   QString LockPathBesideHistory() const;
   QString SocketPathInRuntime() const;
-  // The running copy's answer, or nothing when it did not answer in time.
-  std::optional<Answer> Ask(const QString& address, const QByteArray& request,
-                            std::chrono::milliseconds timeout) const;
+  InstanceLock::Result TryRuntimeLock();
+  InstanceLock::Result TryHistoryLock();
+  // Leaves the runtime folder, warning why.
+  void NotUsingRuntime(const QString& why);
+  void Warn(const QString& line);
+  Outcome AskTheHolder(Place place, const QByteArray& request, std::chrono::milliseconds patience);
+  QByteArray NoteAt(Place place) const;
+  Reply Ask(const QString& address, const QByteArray& request,
+            std::chrono::milliseconds timeout) const;
   bool ListenAt(const QString& place);
   void Accept();
   void Read(int fd);
@@ -87,6 +113,9 @@ class SingleInstance : public QObject {
 
   QString runtimeFolder_;
   QString historyFolder_;
+  const FileOwnership& ownership_;
+  Descriptor runtimeFolderFd_;  // the runtime folder while it is used
+  std::vector<QString> warnings_;
   QString key_;  // names this history's lock and socket in the shared runtime folder
   InstanceLock runtimeLock_;
   InstanceLock historyLock_;
