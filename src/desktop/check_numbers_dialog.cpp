@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -20,6 +21,7 @@ namespace lotto {
 namespace {
 
 constexpr int kHighestDigit = 9;
+constexpr int kRowPadding = 8;
 
 // The game whose classes the history's draws are checked in; nullptr for the plain game, and
 // for a name the table of games does not hold.
@@ -57,6 +59,10 @@ CheckNumbersDialog::CheckNumbersDialog(const DrawHistory& history, QWidget* pare
   layout->addWidget(status_);
   summary_ = ResultTable(this);
   draws_ = ResultTable(this);
+  // Rows a line of text high, so that a game's dozen classes leave room for the draws.
+  for (QTableWidget* table : {summary_, draws_}) {
+    table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
+  }
   const bool plain = game_ == nullptr;
   layout->addWidget(Titled(plain ? QStringLiteral("How often the draws shared 3 to 6 of them")
                                  : QStringLiteral("How often the draws gave each prize class"),
@@ -74,7 +80,7 @@ CheckNumbersDialog::CheckNumbersDialog(const DrawHistory& history, QWidget* pare
                            "file gave it."),
       this));
   layout->addWidget(CloseAndCopy(this, [this] { return CopyText(); }));
-  resize(560, 520);
+  resize(560, game_ == nullptr ? 520 : 640);
   Recheck();
   summary_->setFixedHeight(HeightForRows(*summary_));
   FitWidthTo(*this, *draws_);
