@@ -16,11 +16,15 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "data/draw_calendar.h"
+#include "desktop/desktop_shell.h"
 #include "desktop/dialog_parts.h"
+#include "desktop/statistics_commands.h"
 #include "desktop/statistics_dialogs.h"
 #include "report/draw_names.h"
 #include "support/fixtures.h"
@@ -196,6 +200,26 @@ TEST(CheckInPrizeClasses, CopyAndCtrlCGiveTheTicketAboveTheTables) {
   dialog.Draws()->setFocus();
   QTest::keyClick(dialog.Draws(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), text);
+}
+
+// The Statistics pop-up of the program opens the check in the game of the draws it works on.
+TEST(CheckInPrizeClasses, TheMenuItemChecksInTheGameOfTheProgramsDraws) {
+  QtApp qt(CanadaHistory());
+  DesktopShell shell(qt.App(), qt.Host().FrameWidget());
+  AddStatisticsCommands(shell);
+  qt.App().SetDesktopActions(&shell);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<CheckNumbersDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    Enter(*dialog, {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(dialog->Draws()->rowCount(), 4);
+    EXPECT_EQ(dialog->Summary()->item(1, 0)->text(), "5/6 + Bonus");
+    dialog->reject();
+  });
+  ASSERT_TRUE(qt.ChooseMenu(cm_CheckNumbers));
+  EXPECT_TRUE(seen);
 }
 
 // The room the columns of a shown table take, against the width of its view.
