@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "data/builtin_history.h"
-#include "report/csv.h"
 #include "report/report_run.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
