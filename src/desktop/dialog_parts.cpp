@@ -41,11 +41,14 @@ class CopyOnKey : public QObject {
   std::function<QString()> copyText_;
 };
 
-// The width that shows every column of the table whole.
+// The width that shows every column of the table whole: each as wide as its contents and its
+// title ask, not as wide as it is now (the last one stretches over whatever room there is).
 int WholeWidth(const QTableWidget& table) {
+  const QAbstractItemView& view = table;  // where the contents' width is public
   int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < table.columnCount(); ++column) {
-    width += table.horizontalHeader()->sectionSize(column);
+    width +=
+        std::max(view.sizeHintForColumn(column), table.horizontalHeader()->sectionSizeHint(column));
   }
   return width;
 }
