@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,25 @@ TEST(DialogTables, TheColumnsFillTheWidthAfterEveryChange) {
   QApplication::processEvents();
   EXPECT_EQ(ColumnsWidth(*table), table->viewport()->width());
   delete table;
+}
+
+// A dialog made wide enough for its table, as the dialogs are before they show, shows every
+// column whole once shown, the stretched last one too.
+TEST(DialogTables, FitWidthShowsEveryColumnWhole) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  QTableWidget* table = ResultTable(&dialog);
+  layout->addWidget(table);
+  dialog.resize(300, 200);
+  FillTable(*table, {"A", "B"}, CsvTable{{}, {{"1", std::string(60, 'x')}}});
+  FitWidthTo(dialog, *table);
+  dialog.show();
+  QApplication::processEvents();
+  const QAbstractItemView& view = *table;
+  for (int column = 0; column < 2; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_GE(table->horizontalHeader()->sectionSize(column), view.sizeHintForColumn(column));
+  }
 }
 
 TEST(HintsStatus, NamesTheDrawsTestedByTheirDates) {
