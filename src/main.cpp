@@ -126,6 +126,8 @@ int main(int argc, char** argv) {
   lotto::QtHost host(lotto::IconVH());
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);
+  // The saved draws are the history's file; the title leaves it out for the built-in draws.
+  app.SetHistorySource(startup.store.File().filename().string());
   host.SetEvents(&app);
   lotto::DesktopShell desktop(app, host.FrameWidget());
   lotto::AddFileCommands(desktop);

@@ -20,6 +20,7 @@ TAnalyzerApp::~TAnalyzerApp() {
 
 void TAnalyzerApp::Start() {
   windows_.push_back(TMainWindow::CreateMain(*this));
+  MainWindow().SetTitle(MainWindowTitle(state_.history, historySource_));
   running_ = true;
   host_.ShowWindow(MainWindow());
 }
@@ -77,11 +78,28 @@ void TAnalyzerApp::EndProgram() {
   host_.Quit();
 }
 
-void TAnalyzerApp::HistoryChanged() { state_.twoYearWindow = BuildTwoYearWindow(state_.history); }
+void TAnalyzerApp::HistoryChanged() {
+  state_.twoYearWindow = BuildTwoYearWindow(state_.history);
+  ShowMainTitle();
+}
 
-bool TAnalyzerApp::ReplaceHistory(DrawHistory history) {
+void TAnalyzerApp::SetHistorySource(std::string source) {
+  historySource_ = std::move(source);
+  ShowMainTitle();
+}
+
+void TAnalyzerApp::ShowMainTitle() {
+  if (!Started()) return;
+  std::string title = MainWindowTitle(state_.history, historySource_);
+  if (title == MainWindow().Title()) return;
+  MainWindow().SetTitle(std::move(title));
+  host_.TitleChanged(MainWindow());
+}
+
+bool TAnalyzerApp::ReplaceHistory(DrawHistory history, std::string source) {
   if (state_.selection.ScreenState != ss_Main || windows_.size() > 1) return false;
   state_.history = std::move(history);
+  historySource_ = std::move(source);
   HistoryChanged();
   state_.selection.SelectedDrawIndex = 0;
   state_.selection.SelectedWindowRow = 0;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/main_window.h"
@@ -65,12 +66,19 @@ class TAnalyzerApp : public HostEvents {
   void CloseTopWindow();
   void EndProgram();
 
-  // The state, the two-year window and the bounds derived from the history changed.
+  // The state, the two-year window and the bounds derived from the history changed; so may the
+  // dates in the main window's title.
   void HistoryChanged();
   // Makes another history the one every screen works on, from the main window (false, and
   // nothing changed, while a screen is open): the two-year window, the periods and the date
-  // bounds follow from it, and the selections that name a draw start again from it.
-  bool ReplaceHistory(DrawHistory history);
+  // bounds follow from it, and the selections that name a draw start again from it. `source`
+  // names the file it was read from (empty for none, as for the built-in draws).
+  bool ReplaceHistory(DrawHistory history, std::string source = {});
+
+  // The name of the file the history was loaded from, for the main window's title (see
+  // MainWindowTitle); empty for none.
+  const std::string& HistorySource() const { return historySource_; }
+  void SetHistorySource(std::string source);
 
  private:
   Host& host_;
@@ -80,6 +88,9 @@ class TAnalyzerApp : public HostEvents {
   HistoryStore* store_ = nullptr;
   DesktopActions* desktopActions_ = nullptr;
   bool running_ = false;
+  std::string historySource_;
+
+  void ShowMainTitle();
 };
 
 }  // namespace lotto

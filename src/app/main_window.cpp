@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "app/screen_registry.h"
+#include "data/builtin_history.h"
 #include "data/draw_calendar.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -29,6 +30,13 @@ constexpr std::array<ButtonSpec, 11> kMainButtons{{
 }};
 
 }  // namespace
+
+std::string MainWindowTitle(const DrawHistory& history, std::string_view source) {
+  std::string title(ScreenOf(ss_Main).title);
+  if (source.empty() || history.TotalDraws() == 0 || IsBuiltinHistory(history)) return title;
+  return title + " - " + std::string(source) + " (" + MonthDayYearText(history.DateOf(0)) + " to " +
+         MonthDayYearText(history.DateOf(history.TotalDraws() - 1)) + ")";
+}
 
 TMainWindow::TMainWindow(TAnalyzerApp& app, TMainWindow* owner, std::string title)
     : Window(std::move(title), owner), app_(app) {}

@@ -14,6 +14,11 @@ namespace lotto {
 
 class TAnalyzerApp;
 
+// The main window's title: the program's name as the registry gives it, and where the history
+// came from a file and is not the built-in one, that file's name and the history's dates:
+// "Varnholt 'Lotto 6/49' Analyzer - lotto.csv (January 1, 1955 to December 19, 1959)".
+std::string MainWindowTitle(const DrawHistory& history, std::string_view source);
+
 inline constexpr int kBitmapX = 209;
 inline constexpr int kBitmapY = 40;
 

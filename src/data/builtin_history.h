@@ -15,5 +15,7 @@ constexpr int kBuiltinBlockRows = 1226;
 
 std::span<const Draw> BuiltinHistoryBlock();
 DrawHistory BuiltinHistory();
+// True when the history holds exactly the built-in draws on their dates, nothing beside them.
+bool IsBuiltinHistory(const DrawHistory& history);
 
 }  // namespace lotto

@@ -9,9 +9,11 @@
 // file_commands.h that calls AddCommand for each id, and call it in main.cpp. Graying while a
 // screen is open comes with the template.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "app/desktop_actions.h"
 
@@ -33,6 +35,11 @@ class DesktopShell final : public DesktopActions {
   TAnalyzerApp& App() const { return app_; }
   QWidget* DialogParent() const { return dialogParent_; }
 
+  // The folder of the file last opened or exported this run, where the next file dialog opens;
+  // empty before the first (the dialogs then open in the home folder).
+  const std::filesystem::path& LastFolder() const { return lastFolder_; }
+  void SetLastFolder(std::filesystem::path folder) { lastFolder_ = std::move(folder); }
+
   // A message box over the frame: for news, and for a failure with its reason.
   void Inform(std::string_view caption, std::string_view text) const;
   void Warn(std::string_view caption, std::string_view text) const;
@@ -41,6 +48,7 @@ class DesktopShell final : public DesktopActions {
   TAnalyzerApp& app_;
   QWidget* dialogParent_;
   std::map<int, std::function<void()>> commands_;
+  std::filesystem::path lastFolder_;
 };
 
 }  // namespace lotto

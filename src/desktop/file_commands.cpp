@@ -38,6 +38,11 @@ QString NameOf(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
+// Where a file dialog opens: the folder last used, else the home folder.
+QString StartFolder(const std::filesystem::path& folder) {
+  return folder.empty() ? QDir::homePath() : NameOf(folder);
+}
+
 // The busy cursor while a long file is read or written; the program does not answer meanwhile.
 class BusyCursor {
  public:
@@ -73,17 +78,6 @@ bool HasSavedFile(TAnalyzerApp& app) {
   std::error_code error;
   return app.Store() != nullptr && !app.Store()->File().empty() &&
          std::filesystem::exists(app.Store()->File(), error);
-}
-
-bool IsBuiltin(const DrawHistory& history) {
-  const DrawHistory builtin = BuiltinHistory();
-  if (history.TotalDraws() != builtin.TotalDraws() || history.Archive() != builtin.Archive()) {
-    return false;
-  }
-  for (int i = 0; i < builtin.TotalDraws(); ++i) {
-    if (history.DateOf(i) != builtin.DateOf(i)) return false;
-  }
-  return true;
 }
 
 // Day first, month first, or cancelled.
@@ -142,11 +136,13 @@ std::optional<DrawFile> ReadWithOrder(const DesktopShell& shell,
 
 // Saves the new history (keeping the saved file aside), then makes it the program's; says what
 // became of it either way.
-void Replace(DesktopShell& shell, DrawHistory next, const std::string& what) {
+// `source` names the file the draws were read from, empty for the built-in draws.
+void Replace(DesktopShell& shell, DrawHistory next, const std::string& what,
+             const std::string& source) {
   TAnalyzerApp& app = shell.App();
   HistoryStore* store = app.Store();
   if (store == nullptr) {
-    app.ReplaceHistory(std::move(next));
+    app.ReplaceHistory(std::move(next), source);
     shell.Inform(kDrawsReplacedCaption,
                  what +
                      " are now the program's draws, for this run: no place to keep saved "
@@ -165,7 +161,7 @@ void Replace(DesktopShell& shell, DrawHistory next, const std::string& what) {
                                              "the draws it had.");
     return;
   }
-  app.ReplaceHistory(std::move(next));
+  app.ReplaceHistory(std::move(next), source);
   if (!started) {
     shell.Warn(kDrawsReplacedCaption, what + " are now the program's draws, saved in\n" +
                                           store->File().string() + "\n\nBut " +
@@ -189,19 +185,21 @@ void OpenDrawFile(DesktopShell& shell, const std::filesystem::path& file) {
     return;
   }
   const std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
-  Replace(shell, std::move(next), what);
+  Replace(shell, std::move(next), what, file.filename().string());
 }
 
 void OpenDrawsFromFile(DesktopShell& shell, const FileChoosers& choosers) {
-  const std::filesystem::path file = choosers.drawFileToOpen(shell.DialogParent());
+  const std::filesystem::path file =
+      choosers.drawFileToOpen(shell.DialogParent(), shell.LastFolder());
   if (file.empty()) return;
+  shell.SetLastFolder(file.parent_path());
   OpenDrawFile(shell, file);
 }
 
 void UseBuiltinDraws(DesktopShell& shell) {
   TAnalyzerApp& app = shell.App();
   const bool hasSavedFile = HasSavedFile(app);
-  if (!hasSavedFile && IsBuiltin(app.State().history)) {
+  if (!hasSavedFile && IsBuiltinHistory(app.State().history)) {
     shell.Inform(kUseBuiltinCaption, "The program already works on the built-in draws.");
     return;
   }
@@ -212,17 +210,18 @@ void UseBuiltinDraws(DesktopShell& shell) {
                    kReplaceButton, kCancelButton)) {
     return;
   }
-  Replace(shell, std::move(next), "The built-in draws");
+  Replace(shell, std::move(next), "The built-in draws", {});
 }
 
 void ExportDraws(DesktopShell& shell, const FileChoosers& choosers) {
-  const std::filesystem::path file = choosers.exportFile(shell.DialogParent());
+  const std::filesystem::path file = choosers.exportFile(shell.DialogParent(), shell.LastFolder());
   if (file.empty()) return;
+  const DrawHistory& history = shell.App().State().history;
   // A complete write or none: the file under that name is replaced only by the finished one.
   QSaveFile out(NameOf(file));
   const bool written = [&] {
     const BusyCursor busy;
-    const std::string text = CsvText(ExportTable(shell.App().State().history));
+    const std::string text = CsvText(ExportTable(history));
     return out.open(QIODevice::WriteOnly) &&
            out.write(text.data(), static_cast<qint64>(text.size())) ==
                static_cast<qint64>(text.size()) &&
@@ -231,7 +230,11 @@ void ExportDraws(DesktopShell& shell, const FileChoosers& choosers) {
   if (!written) {
     shell.Warn(kDrawsNotExportedCaption, "The draws could not be written to\n" + file.string() +
                                              "\nReason: " + out.errorString().toStdString() + ".");
+    return;
   }
+  shell.SetLastFolder(file.parent_path());
+  shell.Inform(kDrawsExportedCaption,
+               DrawsText(history.TotalDraws()) + " written to " + file.string());
 }
 
 }  // namespace
@@ -284,14 +287,14 @@ void OpenGivenDrawsFile(DesktopShell& shell, const std::filesystem::path& file) 
 
 FileChoosers SystemFileChoosers() {
   return {
-      [](QWidget* parent) {
+      [](QWidget* parent, const std::filesystem::path& folder) {
         return PathOf(QFileDialog::getOpenFileName(
-            parent, Text(kOpenDrawsCaption), QDir::homePath(),
+            parent, Text(kOpenDrawsCaption), StartFolder(folder),
             QStringLiteral("Draw files (*.csv *.txt *.tsv);;All files (*)")));
       },
-      [](QWidget* parent) {
+      [](QWidget* parent, const std::filesystem::path& folder) {
         return PathOf(QFileDialog::getSaveFileName(
-            parent, Text(kExportCaption), QDir::home().filePath(QStringLiteral("draws.csv")),
+            parent, Text(kExportCaption), QDir(StartFolder(folder)).filePath("draws.csv"),
             QStringLiteral("CSV files (*.csv);;All files (*)")));
       },
   };

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's "File" pop-up: "Open Draws from File..." makes the draws of a file as
 // lotteries publish them the program's history, "Export Draws..." writes the history in the
-// export format, and "Use the Built-in Draws" goes back to the draws that come with the
-// program. A history is replaced only after the user confirms it, and the saved file it
+// export format and says how many draws it wrote where, and "Use the Built-in Draws" goes back
+// to the draws that come with the program. The file dialogs open in the folder last used in
+// the run. A history is replaced only after the user confirms it, and the saved file it
 // replaces is kept aside under a new name; any fault leaves everything as it was and says why.
 
 #include <filesystem>
@@ -18,14 +19,17 @@ namespace lotto {
 
 class DesktopShell;
 
-// How the pop-up asks for a file: an empty path is a cancelled dialog. Tests give their own in
-// place of the file dialogs.
+// How the pop-up asks for a file, in a dialog that opens in `folder` (the folder last used, or
+// empty for none yet): an empty path is a cancelled dialog. Tests give their own in place of
+// the file dialogs.
+using FileChooser =
+    std::function<std::filesystem::path(QWidget* parent, const std::filesystem::path& folder)>;
 struct FileChoosers {
-  std::function<std::filesystem::path(QWidget* parent)> drawFileToOpen;
-  std::function<std::filesystem::path(QWidget* parent)> exportFile;
+  FileChooser drawFileToOpen;
+  FileChooser exportFile;
 };
 
-// The desktop's file dialogs, starting in the user's home folder.
+// The desktop's file dialogs, opening in the folder given or else in the user's home folder.
 FileChoosers SystemFileChoosers();
 
 void AddFileCommands(DesktopShell& shell, const FileChoosers& choosers = SystemFileChoosers());
@@ -59,5 +63,6 @@ inline constexpr const char* kDayFirstButton = "Day First (31/12/1997)";
 inline constexpr const char* kMonthFirstButton = "Month First (12/31/1997)";
 inline constexpr const char* kExportCaption = "Export Draws";
 inline constexpr const char* kDrawsNotExportedCaption = "Draws Not Exported";
+inline constexpr const char* kDrawsExportedCaption = "Draws Exported";
 
 }  // namespace lotto

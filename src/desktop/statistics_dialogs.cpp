@@ -1,21 +1,12 @@
 #include "desktop/statistics_dialogs.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +18,7 @@
 #include "data/draw_calendar.h"
 #include "data/two_year_window.h"
 #include "report/analysis_tables.h"
+#include "report/draw_names.h"
 
 namespace lotto {
 namespace {
@@ -34,8 +26,6 @@ namespace {
 // A slice of the backtest takes about this long, so the window keeps answering between slices.
 constexpr int kSliceMilliseconds = 15;
 constexpr int kDrawsPerStep = 250;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString PeriodCaption(int period, int totalDraws) {
   if (period == kWholeHistoryPeriod) return QStringLiteral("Every Draw (%1)").arg(totalDraws);
@@ -50,185 +40,7 @@ QComboBox* PeriodChoice(int lastPeriod, int totalDraws, QWidget* parent) {
   return choice;
 }
 
-// Ctrl+C (or the desktop's own copy key) on a table copies it whole, titles included, as the
-// Copy button does, instead of the one cell the view would copy.
-class CopyWholeTable : public QObject {
- public:
-  explicit CopyWholeTable(QTableWidget* table) : QObject(table), table_(table) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == table_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-      QApplication::clipboard()->setText(TableText(*table_));
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QTableWidget* table_;
-};
-
-QTableWidget* ResultTable(QWidget* parent) {
-  auto* table = new QTableWidget(parent);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->verticalHeader()->setVisible(false);
-  table->horizontalHeader()->setStretchLastSection(true);
-  table->setWordWrap(false);
-  table->installEventFilter(new CopyWholeTable(table));
-  return table;
-}
-
-// The width that shows every column of the table whole.
-int WholeWidth(const QTableWidget& table) {
-  int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
-  for (int column = 0; column < table.columnCount(); ++column) {
-    width += table.horizontalHeader()->sectionSize(column);
-  }
-  return width;
-}
-
-// The height that shows the table's rows whole.
-int HeightForRows(const QTableWidget& table) {
-  return 2 * table.frameWidth() + table.horizontalHeader()->sizeHint().height() +
-         table.verticalHeader()->length();
-}
-
-// Wide enough for the table's columns, within the screen.
-void FitWidthTo(QDialog& dialog, const QTableWidget& table) {
-  const int margins = 48;
-  int width = std::max(dialog.width(), WholeWidth(table) + margins);
-  if (dialog.screen() != nullptr) {
-    width = std::min(width, dialog.screen()->availableGeometry().width());
-  }
-  dialog.resize(width, dialog.height());
-}
-
-QLabel* Explanation(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-// Close, and Copy for the dialog's tables.
-QDialogButtonBox* CloseAndCopy(QDialog* dialog, const std::function<QString()>& copyText) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-  QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
-  // Enter in a number field is no request to copy.
-  copy->setAutoDefault(false);
-  QObject::connect(copy, &QPushButton::clicked,
-                   [copyText] { QApplication::clipboard()->setText(copyText()); });
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
-
-QGroupBox* Titled(const QString& title, QWidget* content, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  auto* layout = new QVBoxLayout(box);
-  layout->addWidget(content);
-  return box;
-}
-
 }  // namespace
-
-QString TableText(const QTableWidget& table) {
-  QString text;
-  QStringList titles;
-  for (int column = 0; column < table.columnCount(); ++column) {
-    const QTableWidgetItem* title = table.horizontalHeaderItem(column);
-    titles << (title != nullptr ? title->text() : QString());
-  }
-  text += titles.join('\t') + '\n';
-  for (int row = 0; row < table.rowCount(); ++row) {
-    QStringList cells;
-    for (int column = 0; column < table.columnCount(); ++column) {
-      const QTableWidgetItem* cell = table.item(row, column);
-      cells << (cell != nullptr ? cell->text() : QString());
-    }
-    text += cells.join('\t') + '\n';
-  }
-  return text;
-}
-
-void FillTable(QTableWidget& table, const QStringList& titles, const CsvTable& rows) {
-  table.clearContents();
-  table.setColumnCount(static_cast<int>(titles.size()));
-  table.setHorizontalHeaderLabels(titles);
-  table.setRowCount(static_cast<int>(rows.rows.size()));
-  for (int row = 0; row < table.rowCount(); ++row) {
-    const CsvRow& cells = rows.rows[static_cast<std::size_t>(row)];
-    for (int column = 0; column < table.columnCount() && column < static_cast<int>(cells.size());
-         ++column) {
-      table.setItem(row, column,
-                    new QTableWidgetItem(Text(cells[static_cast<std::size_t>(column)])));
-    }
-  }
-  table.resizeColumnsToContents();
-}
-
-// ---- Check My Numbers
-
-CheckNumbersDialog::CheckNumbersDialog(const DrawHistory& history, QWidget* parent)
-    : QDialog(parent), history_(history) {
-  setWindowTitle(QString::fromLatin1(kCheckNumbersTitle));
-  auto* layout = new QVBoxLayout(this);
-  auto* numbers = new QHBoxLayout;
-  auto* prompt = new QLabel(QStringLiteral("Your &numbers:"), this);
-  numbers->addWidget(prompt);
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    auto* field = new QSpinBox(this);
-    field->setRange(1, kHighestNumber);
-    field->setValue(static_cast<int>(i) + 1);
-    field->setAccessibleName(QStringLiteral("Number %1").arg(i + 1));
-    numbers->addWidget(field);
-    connect(field, &QSpinBox::valueChanged, this, [this] { Recheck(); });
-    fields_[i] = field;
-  }
-  prompt->setBuddy(fields_.front());
-  numbers->addStretch();
-  layout->addLayout(numbers);
-  status_ = new QLabel(this);
-  layout->addWidget(status_);
-  summary_ = ResultTable(this);
-  layout->addWidget(
-      Titled(QStringLiteral("How often the draws shared 3 to 6 of them"), summary_, this));
-  draws_ = ResultTable(this);
-  layout->addWidget(Titled(QStringLiteral("The draws that shared three or more"), draws_, this), 1);
-  layout->addWidget(Explanation(
-      QStringLiteral("\"Chance gives\" is what fair draws give on average in as many draws."),
-      this));
-  layout->addWidget(CloseAndCopy(this, [this] { return CopyText(); }));
-  resize(560, 520);
-  Recheck();
-  summary_->setFixedHeight(HeightForRows(*summary_));
-  FitWidthTo(*this, *draws_);
-}
-
-void CheckNumbersDialog::Recheck() {
-  Ticket ticket{};
-  for (std::size_t i = 0; i < fields_.size(); ++i) ticket[i] = fields_[i]->value();
-  const std::string problem = TicketProblem(ticket);
-  if (!problem.empty()) {
-    status_->setText(QStringLiteral("Choose six different numbers: ") + Text(problem) + '.');
-    FillTable(*summary_, {}, {});
-    FillTable(*draws_, {}, {});
-    return;
-  }
-  const int last = history_.TotalDraws() - 1;
-  const TicketCheck check = CheckTicket(history_.Archive(), ticket, 0, last);
-  status_->setText(QStringLiteral("Checked against all %1 draws, %2 to %3.")
-                       .arg(check.draws)
-                       .arg(Text(DrawDateText(history_.DateOf(0))))
-                       .arg(Text(DrawDateText(history_.DateOf(last)))));
-  FillTable(*summary_, {"Shared", "Draws", "Chance Gives"}, CheckSummaryTable(check));
-  FillTable(*draws_, {"Draw Index", "Date", "Shared", "Numbers Shared"},
-            CheckTable(history_, check));
-}
-
-QString CheckNumbersDialog::CopyText() const {
-  return status_->text() + "\n\n" + TableText(*summary_) + '\n' + TableText(*draws_);
-}
 
 // ---- Fairness of the Draws
 
@@ -370,7 +182,8 @@ void FairnessDialog::ShowPeriod() {
 }
 
 QString FairnessDialog::CopyText() const {
-  return period_->currentText() + "\n\n" + TableText(*results_);
+  return InputLine(QStringLiteral("Draws tested"), period_->currentText()) + '\n' +
+         TableText(*results_);
 }
 
 // ---- Do the Hints Beat Chance?
@@ -483,9 +296,8 @@ void HintsDialog::Finish() {
   for (const auto& run : runs_) family_.push_back(run->Result());
   AdjustOverFamily(family_);
   ShowPeriod();
-  status_->setText(QStringLiteral("Tested on draws %1 to %2.")
-                       .arg(kFirstTestedIndex)
-                       .arg(history_.TotalDraws() - 1));
+  status_->setText(FromText(
+      "Tested on " + DrawSpanText(history_, kFirstTestedIndex, history_.TotalDraws() - 1) + "."));
   start_->setEnabled(true);
   stop_->setEnabled(false);
 }
@@ -501,6 +313,10 @@ void HintsDialog::ShowPeriod() {
   FitWidthTo(*this, *results_);
 }
 
-QString HintsDialog::CopyText() const { return status_->text() + "\n\n" + TableText(*results_); }
+QString HintsDialog::CopyText() const {
+  return InputLine(QStringLiteral("Period of the frequency and regression hints"),
+                   period_->currentText()) +
+         status_->text() + "\n\n" + TableText(*results_);
+}
 
 }  // namespace lotto

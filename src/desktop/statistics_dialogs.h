@@ -20,6 +20,8 @@
 #include "analysis/backtest.h"
 #include "analysis/randomness.h"
 #include "data/draw_history.h"
+#include "desktop/check_numbers_dialog.h"
+#include "desktop/dialog_parts.h"
 #include "report/csv.h"
 
 class QComboBox;
@@ -32,39 +34,12 @@ class QTimer;
 
 namespace lotto {
 
-inline constexpr const char* kCheckNumbersTitle = "Check My Numbers";
 inline constexpr const char* kFairnessTitle = "Fairness of the Draws";
 inline constexpr const char* kHintsTitle = "Do the Hints Beat Chance?";
 // What a family-wise p-value means, as both fairness dialogs say it.
 inline constexpr const char* kFamilyWiseSentence =
     "A family-wise p-value allows for every figure of the family being looked at: fair draws "
     "give one below 0.05 anywhere in the family only one time in twenty.";
-
-// A table's rows as text: the column titles, then one line a row, cells separated by tabs.
-QString TableText(const QTableWidget& table);
-
-// A table filled from report rows, with the dialog's own column titles.
-void FillTable(QTableWidget& table, const QStringList& titles, const CsvTable& rows);
-
-class CheckNumbersDialog : public QDialog {
- public:
-  CheckNumbersDialog(const DrawHistory& history, QWidget* parent = nullptr);
-
-  std::array<QSpinBox*, kNumbersPerDraw> Fields() const { return fields_; }
-  QTableWidget* Summary() const { return summary_; }
-  QTableWidget* Draws() const { return draws_; }
-  QLabel* Status() const { return status_; }
-  QString CopyText() const;
-
- private:
-  void Recheck();
-
-  const DrawHistory& history_;
-  std::array<QSpinBox*, kNumbersPerDraw> fields_{};
-  QTableWidget* summary_ = nullptr;
-  QTableWidget* draws_ = nullptr;
-  QLabel* status_ = nullptr;
-};
 
 class FairnessDialog : public QDialog {
  public:

@@ -58,6 +58,8 @@ class Host {
   virtual void DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) = 0;
   // The gray or enabled state of the top window's menu changed.
   virtual void MenuChanged(Window& window) = 0;
+  // The window's title changed; a host that shows no titles need not do anything.
+  virtual void TitleChanged(Window& window) { (void)window; }
   // Runs the dialog modally over its owner until OK or Close ends it.
   virtual void RunDialog(Window& owner, const DialogTemplate& dialog) = 0;
   // Tells the user something went wrong, modally, with an OK button.

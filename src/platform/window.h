@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/accessible_figures.h"
@@ -38,6 +39,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   const std::string& Title() const { return title_; }
+  // A new title; the host shows it once told (Host::TitleChanged) or when it shows the window.
+  void SetTitle(std::string title) { title_ = std::move(title); }
   Window* Owner() const { return owner_; }
 
   void AddButton(int id, std::string caption, int x, int y, int width, int height) {

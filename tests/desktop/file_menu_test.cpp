@@ -76,8 +76,14 @@ struct Program {
         store(HistoryFileIn(DataFolder())),
         shell(qt.App(), qt.Host().FrameWidget()) {
     if (withStore) qt.App().SetStore(&store);
-    AddFileCommands(shell,
-                    {[this](QWidget*) { return toOpen; }, [this](QWidget*) { return toExport; }});
+    AddFileCommands(shell, {[this](QWidget*, const fs::path& offered) {
+                              foldersOffered.push_back(offered);
+                              return toOpen;
+                            },
+                            [this](QWidget*, const fs::path& offered) {
+                              foldersOffered.push_back(offered);
+                              return toExport;
+                            }});
     qt.App().SetDesktopActions(&shell);
   }
 
@@ -105,6 +111,7 @@ struct Program {
   DesktopShell shell;
   fs::path toOpen;
   fs::path toExport;
+  std::vector<fs::path> foldersOffered;  // where each file dialog opened, in turn
 };
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -293,9 +300,11 @@ TEST(FileMenu, ExportWritesTheHistoryAndOpeningItGivesItBack) {
   Program program(history);
   program.toExport = program.Path("backup.csv");
   {
-    BoxAnswers none({});
+    BoxAnswers answers({kOk});
     ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
-    EXPECT_TRUE(none.seen.empty());
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Draws Exported");
+    EXPECT_EQ(answers.seen[0].text, "260 draws written to " + program.toExport.string());
   }
   std::ifstream in(program.toExport);
   std::string header, first;
@@ -324,6 +333,85 @@ TEST(FileMenu, ExportWritesTheHistoryAndOpeningItGivesItBack) {
   EXPECT_EQ(failure.seen[0].caption, "Draws Not Exported");
   EXPECT_NE(failure.seen[0].text.find(program.toExport.string()), std::string::npos);
   EXPECT_FALSE(fs::exists(program.toExport));
+}
+
+// Each file dialog opens in the folder of the file last opened or exported in the run (the
+// first in the home folder); an export that failed leaves it as it was.
+TEST(FileMenu, FileDialogsOpenInTheFolderLastUsed) {
+  Program program(DatedHistory(DrawDays({1955, 1, 1}, 260, {6})), false);
+  const fs::path exports = program.Path("exports");
+  const fs::path published = program.Path("published");
+  fs::create_directories(exports);
+  fs::create_directories(published);
+  program.toExport = exports / "first.csv";
+  program.toOpen = published / "lotto.csv";
+  WriteFile(program.toOpen, PublishedDraws(260));
+  BoxAnswers answers({kOk, kOk, kReplaceButton, kOk, kOk, kOk});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  program.toExport = program.Path("no-such-folder") / "backup.csv";
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_ExportDraws));
+  EXPECT_EQ(program.foldersOffered,
+            (std::vector<fs::path>{{}, exports, exports, published, published}));
+  ASSERT_EQ(answers.seen.size(), 6u);
+  EXPECT_EQ(answers.seen[0].text, "260 draws written to " + (exports / "first.csv").string());
+  EXPECT_EQ(answers.seen[4].caption, "Draws Not Exported");
+}
+
+constexpr const char* kBuiltinTitle = "Varnholt 'Lotto 6/49' Analyzer";
+
+std::string FrameTitle(Program& program) {
+  return program.qt.Host().FrameWidget()->windowTitle().toStdString();
+}
+
+// The main window's title names the file the draws were opened from and their dates, through a
+// screen opened and closed; for the built-in draws it is the program's name alone.
+TEST(FileMenu, TheTitleNamesTheFileOfTheDrawsAndTheirDates) {
+  Program program(BuiltinHistory());
+  EXPECT_EQ(FrameTitle(program), kBuiltinTitle);
+  program.toOpen = program.Path("lotto.csv");
+  WriteFile(program.toOpen, PublishedDraws(260));
+  const std::string opened =
+      std::string(kBuiltinTitle) + " - lotto.csv (January 1, 1955 to December 19, 1959)";
+  {
+    BoxAnswers answers({kReplaceButton, kOk});
+    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  }
+  EXPECT_EQ(FrameTitle(program), opened);
+  ASSERT_TRUE(program.qt.Press(id_FrequencyAnalyses));
+  EXPECT_NE(FrameTitle(program), opened);
+  ASSERT_TRUE(program.qt.Press(id_Exit));
+  EXPECT_EQ(FrameTitle(program), opened);
+  BoxAnswers answers({kReplaceButton, kOk});
+  ASSERT_TRUE(program.qt.ChooseMenu(cm_UseBuiltinDraws));
+  EXPECT_EQ(FrameTitle(program), kBuiltinTitle);
+}
+
+// At start-up the draws come from the saved file, named in the title unless they are the
+// built-in ones.
+TEST(FileMenu, TheTitleNamesTheSavedFileAtStartUpUnlessItHoldsTheBuiltinDraws) {
+  struct Row {
+    const char* name;
+    DrawHistory history;
+    std::string title;
+  };
+  DrawHistory corrected = BuiltinHistory();
+  corrected.ReplaceDraw(5, {1, 2, 3, 4, 5, 6});
+  const Row rows[] = {
+      {"the built-in draws", BuiltinHistory(), kBuiltinTitle},
+      {"the built-in draws corrected", corrected,
+       std::string(kBuiltinTitle) + " - history.sqlite (November 5, 1983 to February 26, 1997)"},
+      {"draws of a file", DatedHistory(DrawDays({1955, 1, 1}, 260, {6})),
+       std::string(kBuiltinTitle) + " - history.sqlite (January 1, 1955 to December 19, 1959)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program program(row.history);
+    program.qt.App().SetHistorySource("history.sqlite");
+    EXPECT_EQ(FrameTitle(program), row.title);
+  }
 }
 
 TEST(FileMenu, UseTheBuiltinDrawsKeepsTheSavedFileAside) {

@@ -75,6 +75,13 @@ void ExpectSameRows(const QTableWidget& table, const std::vector<std::vector<std
   }
 }
 
+// The report's rows with the expected counts of `column` as the dialog shows them: two decimals.
+std::vector<std::vector<std::string>> ShownExpected(std::vector<std::vector<std::string>> rows,
+                                                    std::size_t column) {
+  for (auto& row : rows) row[column] = DecimalField(std::stod(row[column]), 2);
+  return rows;
+}
+
 void Enter(CheckNumbersDialog& dialog, const std::array<int, 6>& numbers) {
   for (std::size_t i = 0; i < numbers.size(); ++i) dialog.Fields()[i]->setValue(numbers[i]);
 }
@@ -84,8 +91,10 @@ TEST(CheckNumbersDialog, ShowsTheSameDrawsAndSummaryAsCheck) {
   CheckNumbersDialog dialog(history);
   Enter(dialog, {44, 9, 13, 16, 17, 20});
   ExpectSameRows(*dialog.Draws(), ReportRows({"check", "44", "9", "13", "16", "17", "20"}));
-  ExpectSameRows(*dialog.Summary(),
-                 ReportRows({"check", "44", "9", "13", "16", "17", "20", "--summary"}));
+  ExpectSameRows(
+      *dialog.Summary(),
+      ShownExpected(ReportRows({"check", "44", "9", "13", "16", "17", "20", "--summary"}), 2));
+  EXPECT_EQ(dialog.Summary()->item(0, 2)->text(), "17.95");  // the report's 17.950461
   EXPECT_EQ(dialog.Status()->text().toStdString(),
             "Checked against all 1017 draws, Saturday November  5, 1983 to Wednesday February "
             "26, 1997.");
@@ -117,6 +126,8 @@ TEST(CheckNumbersDialog, CopyAndCtrlCPutTheTablesOnTheClipboardAsText) {
   QApplication::clipboard()->clear();
   copy->click();
   const QString text = QApplication::clipboard()->text();
+  EXPECT_TRUE(text.startsWith("Your numbers: 9 13 16 17 20 44\nChecked against all 1017 draws"))
+      << text.toStdString();
   EXPECT_NE(text.indexOf("Shared\tDraws\tChance Gives\n"), -1) << text.toStdString();
   EXPECT_NE(text.indexOf("Draw Index\tDate\tShared\tNumbers Shared\n"
                          "0\tSaturday November  5, 1983\t4\t9 13 16 17\n"),
@@ -127,8 +138,9 @@ TEST(CheckNumbersDialog, CopyAndCtrlCPutTheTablesOnTheClipboardAsText) {
   dialog.show();
   dialog.Summary()->setFocus();
   QTest::keyClick(dialog.Summary(), Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(QApplication::clipboard()->text(), TableText(*dialog.Summary()));
-  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Shared\tDraws\tChance Gives\n3\t"));
+  // Ctrl+C in a table copies what Copy does: the ticket above the tables.
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+  EXPECT_NE(text.indexOf("Shared\tDraws\tChance Gives\n3\t17\t17.95\n"), -1);
 }
 
 // Runs the event loop until the dialog's work ends, as a user waiting with the window open.

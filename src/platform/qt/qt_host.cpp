@@ -329,6 +329,10 @@ void QtHost::MenuChanged(Window& window) {
   if (&window == top_) SyncMenu(window);
 }
 
+void QtHost::TitleChanged(Window& window) {
+  if (&window == top_) frame_->setWindowTitle(FromText(window.Title()));
+}
+
 void QtHost::RunDialog(Window& owner, const DialogTemplate& dialog) {
   (void)owner;
   RunTemplateDialog(frame_.get(), client_->mapToGlobal(QPoint(0, 0)), dialog, icon_);

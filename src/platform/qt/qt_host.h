@@ -81,6 +81,7 @@ class QtHost : public Host {
   void Invalidate(Window& window, const Rect& rect) override;
   void DrawOutsidePaint(Window& window, const std::function<void(Canvas&)>& draw) override;
   void MenuChanged(Window& window) override;
+  void TitleChanged(Window& window) override;
   void RunDialog(Window& owner, const DialogTemplate& dialog) override;
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
   SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
