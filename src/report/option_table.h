@@ -30,6 +30,7 @@ enum class ValueKind {
   File,         // a file name: --history FILE
   WholeNumber,  // a whole number within the range of the subcommand or screen: --number N
   Choice,       // one of a list of words: --date-order dmy|mdy
+  Word,         // a word its own parser checks: --numbers 1-12,15, --guarantee 3if6
 };
 
 enum class OptionId {
@@ -48,6 +49,12 @@ enum class OptionId {
   Index,
   From,
   To,
+  Numbers,
+  Guarantee,
+  Seconds,
+  Seed,
+  CheckWheel,
+  Past,
 };
 
 // Where an option's value goes: a flag's bool, a file name or word, a whole number.
@@ -62,6 +69,12 @@ struct ChoiceWords {
   bool refusalListsWords = false;  // the words follow the refusal, separated by commas
 };
 
+// How a Word is checked, and what a line that gives none is told.
+struct WordValue {
+  std::string (*problem)(std::string_view word) = nullptr;  // the one-line fault; empty: none
+  std::string_view needs{};  // without a value: "--numbers needs " this
+};
+
 struct OptionSpec {
   OptionId id{};
   std::string_view name{};   // as the help writes it: "--history", "-o"
@@ -74,6 +87,7 @@ struct OptionSpec {
   bool wholeWordOnly = false;  // only the word itself: "--help=x" is not --help
   std::string_view group{};    // the options of a group exclude each other and a second of each
   const ChoiceWords* choices = nullptr;
+  const WordValue* word = nullptr;
 };
 
 // Where an end of a range lies: a number, or a draw of the history, known once it is loaded.
@@ -111,6 +125,7 @@ struct OptionUse {
   ValueRange range{};                // a whole number: the values allowed
   std::optional<Bound> byDefault{};  // a whole number: its value when it is not given
   std::string_view valueName{};      // in the usage line, where it is not the option's own
+  bool required = false;             // the subcommand needs it; the usage line shows it bare
 };
 
 enum class OperandKind {
@@ -129,16 +144,20 @@ struct Operand {
 
 // What a subcommand asks of its line besides its options, checked in the order listed.
 enum class Rule {
-  Operand,    // its operand is given
-  Output,     // -o is given; the text is the file's name in the usage line
-  NoOutput,   // -o is refused; the text says why
-  NoBuiltin,  // --builtin is refused; the text says why
-  OwnFile,    // --history and --builtin are refused; the text says what it reads instead
+  Operand,     // its operand is given
+  Output,      // -o is given; the text is the file's name in the usage line
+  NoOutput,    // -o is refused; the text says why
+  NoBuiltin,   // --builtin is refused; the text says why
+  OwnFile,     // --history and --builtin are refused; the text says what it reads instead
+  Excludes,    // the option is refused beside the other one; the text says why
+  NeedsOther,  // the option is refused without the other one; the text says why
 };
 
 struct Requirement {
   Rule rule{};
   std::string_view text{};
+  OptionId option{};  // Excludes, NeedsOther: the option given
+  OptionId other{};   // and the one it is refused with, or without
 };
 
 struct SubcommandSpec {

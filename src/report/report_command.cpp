@@ -20,6 +20,7 @@
 #include "report/report_output.h"
 #include "report/report_tables.h"
 #include "report/screen_renderer.h"
+#include "report/wheel_command.h"
 
 namespace lotto {
 namespace {
@@ -306,6 +307,11 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       }
       return Emit(environment, options, BacktestTable(results));
     }
+    case Subcommand::Wheel: {
+      WheelRequest request = WheelRequestOf(options);
+      request.past = &history;
+      return RunWheelCommand(request, environment.out, environment.err);
+    }
   }
   return kExitSuccess;  // not reached: every subcommand is handled above
 }
@@ -346,6 +352,10 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
   }
   if (options.subcommand == Subcommand::Changes) return RunChanges(environment, options);
   if (options.subcommand == Subcommand::Recover) return RunRecover(environment, options);
+  // A wheel is made or checked without the draws; --past holds it against them.
+  if (options.subcommand == Subcommand::Wheel && !options.past) {
+    return RunWheelCommand(WheelRequestOf(options), environment.out, environment.err);
+  }
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
   auto& history = std::get<ReportHistory>(loaded);

@@ -49,6 +49,7 @@ enum class Subcommand {
   Randomness,
   Backtest,
   Recover,
+  Wheel,
 };
 
 enum class HistorySource {
@@ -75,6 +76,10 @@ struct ReportOptions {
   std::vector<int> ticket;              // check: the six numbers
   bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
   std::string hint;      // backtest: one hint by name; empty for all
+  // wheel: the words as given, each checked by its parser in analysis/wheel/wheel_guarantee.h.
+  std::string wheelNumbers, wheelGuarantee, wheelSeconds, wheelSeed;
+  std::string wheelCheckFile;  // wheel --check: the player's file of tickets
+  bool past = false;           // wheel --past: what the tickets would have won
 };
 
 // args without the program name.

@@ -43,6 +43,12 @@ std::optional<ValueRange> ScreenRange(const ScreenRow& row, OptionId option) {
     case OptionId::Hint:
     case OptionId::From:
     case OptionId::To:
+    case OptionId::Numbers:
+    case OptionId::Guarantee:
+    case OptionId::Seconds:
+    case OptionId::Seed:
+    case OptionId::CheckWheel:
+    case OptionId::Past:
       return ValueRange{};  // taken by every screen, with no range
   }
   return std::nullopt;
