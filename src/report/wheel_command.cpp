@@ -166,13 +166,9 @@ std::string WheelCheckSummary(const WheelRequest& request, const std::vector<Tic
 namespace {
 
 int CheckPlayersWheel(const WheelRequest& request, std::ostream& out, std::ostream& err) {
-  const FileText file = ReadCheckFile(request.checkFile);
-  if (!file.problem.empty()) return Fail(err, kExitDataError, file.problem);
-  auto read = wheel::ReadTicketText(file.text);
-  if (auto* error = std::get_if<wheel::TicketFileError>(&read)) {
-    return Fail(
-        err, kExitDataError,
-        request.checkFile + ": " + wheel::TicketFileErrorText(*error) + "; nothing was checked");
+  auto read = ReadWheelFile(request.checkFile);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    return Fail(err, kExitDataError, *problem);
   }
   const auto& tickets = std::get<std::vector<Ticket>>(read);
   const wheel::WheelCheck check = wheel::CheckWheel(request.numbers, request.guarantee, tickets);
@@ -185,6 +181,16 @@ int CheckPlayersWheel(const WheelRequest& request, std::ostream& out, std::ostre
 }
 
 }  // namespace
+
+std::variant<std::vector<Ticket>, std::string> ReadWheelFile(const std::string& file) {
+  const FileText text = ReadCheckFile(file);
+  if (!text.problem.empty()) return text.problem;
+  auto read = wheel::ReadTicketText(text.text);
+  if (auto* error = std::get_if<wheel::TicketFileError>(&read)) {
+    return file + ": " + wheel::TicketFileErrorText(*error) + "; nothing was checked";
+  }
+  return std::get<std::vector<Ticket>>(std::move(read));
+}
 
 std::string WheelSummary(const WheelRequest& request, const wheel::WheelSearchResult& result) {
   const std::size_t count = result.tickets.size();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "analysis/wheel/wheel_guarantee.h"
@@ -28,12 +29,12 @@ namespace lotto {
 inline constexpr int kExitWheelMisses = 3;
 
 struct WheelRequest {
-  std::vector<int> numbers;                  // --numbers LIST, as ParsePool gives it
-  wheel::Guarantee guarantee;                // --guarantee TifM, as ParseGuarantee gives it
+  std::vector<int> numbers{};                // --numbers LIST, as ParsePool gives it
+  wheel::Guarantee guarantee{};              // --guarantee TifM, as ParseGuarantee gives it
   int seconds = wheel::kDefaultSeconds;      // --seconds S: the cap on the search's time
   std::uint64_t seed = wheel::kDefaultSeed;  // --seed N
-  std::string checkFile;                     // --check FILE: check this wheel instead of making one
-  std::string outputFile;                    // -o FILE; empty: standard output
+  std::string checkFile{};                   // --check FILE: check this wheel instead of making one
+  std::string outputFile{};                  // -o FILE; empty: standard output
   // --past: the draws the tickets are held against (not owned); null without --past.
   const DrawHistory* past = nullptr;
 };
@@ -42,6 +43,11 @@ struct WheelRequest {
 WheelRequest WheelRequestOf(const ReportOptions& options);
 
 int RunWheelCommand(const WheelRequest& request, std::ostream& out, std::ostream& err);
+
+// The tickets of a player's file (as this command writes them, or six numbers a line), or the
+// one-line reason they could not be read: a folder, a file that cannot be opened or is too
+// large, a faulty line, no tickets.
+std::variant<std::vector<Ticket>, std::string> ReadWheelFile(const std::string& file);
 
 // The summary line of a wheel made for the request (without its line end).
 std::string WheelSummary(const WheelRequest& request, const wheel::WheelSearchResult& result);
