@@ -191,7 +191,7 @@ NumberGrid::NumberGrid(QWidget* parent) : QWidget(parent) {
 }
 
 // The grid is one stop of Tab, at the button last focused; the arrows move within it.
-void NumberGrid::TakeTabStop(int number) {
+void NumberGrid::TakeTabStop(int number) const {
   for (int other = 1; other <= kHighestNumber; ++other) {
     Button(other)->setFocusPolicy(other == number ? Qt::StrongFocus : Qt::ClickFocus);
   }
@@ -232,6 +232,8 @@ std::vector<int> NumberGrid::Chosen() const {
   return numbers;
 }
 
+// It changes the buttons the grid holds, not their pointers.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void NumberGrid::SetChosen(const std::vector<int>& numbers) {
   for (int number = 1; number <= kHighestNumber; ++number) {
     Button(number)->setChecked(std::find(numbers.begin(), numbers.end(), number) != numbers.end());

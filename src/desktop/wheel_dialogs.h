@@ -61,7 +61,7 @@ class NumberGrid : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void TakeTabStop(int number);
+  void TakeTabStop(int number) const;
 
   std::array<QAbstractButton*, kHighestNumber> buttons_{};
   std::function<void()> changed_;
