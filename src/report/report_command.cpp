@@ -365,7 +365,8 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
 }
 
 int RunReportMain(int argc, char** argv) {
-  // The exit status stays 0, 1 or 2 on any input: running out of memory is a data error too.
+  // The exit status stays one of the help's on any input: running out of memory is a data error
+  // too.
   try {
     return RunReportProgram(argc, argv);
   } catch (const std::bad_alloc&) {
