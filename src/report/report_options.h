@@ -2,9 +2,9 @@
 // The command line of lotto-report: a subcommand, its options and the options every subcommand
 // shares (which history, where the output goes), parsed by the one reader of the options table
 // (report/option_table.h). Parsing checks what needs no history: the names, the whole-number
-// values, the ranges that are fixed numbers and which option a subcommand takes. Ranges that
-// depend on the history are checked once it is loaded (CheckIndexOptions). A failure is one line
-// for standard error and exit code 2.
+// values, the words the wheel's parsers read, the ranges that are fixed numbers and which option
+// a subcommand takes. Ranges that depend on the history are checked once it is loaded
+// (CheckIndexOptions). A failure is one line for standard error and exit code 2.
 
 #include <optional>
 #include <string>
