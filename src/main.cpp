@@ -17,6 +17,7 @@
 #include "desktop/desktop_shell.h"
 #include "desktop/file_commands.h"
 #include "desktop/statistics_commands.h"
+#include "desktop/wheel_commands.h"
 #include "platform/qt/program_command_line.h"
 #include "platform/qt/program_paths.h"
 #include "platform/qt/qt_host.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   lotto::DesktopShell desktop(app, host.FrameWidget());
   lotto::AddFileCommands(desktop);
   lotto::AddStatisticsCommands(desktop);
+  lotto::AddWheelCommands(desktop);
   app.SetDesktopActions(&desktop);
   QuitAfterFirstPaint quitAfterFirstPaint;
   if (qEnvironmentVariableIsSet("LOTTO_QUIT_AFTER_FIRST_PAINT")) {

@@ -72,6 +72,9 @@ enum CommandId : int {
   cm_CheckNumbers = 2101,
   cm_FairnessOfDraws = 2102,
   cm_HintsBeatChance = 2103,
+  // The main window's "Tickets" pop-up.
+  cm_MakeWheel = 2201,
+  cm_CheckWheel = 2202,
   cm_RefreshCalendar = 11115,
   cm_RefreshPatterns = 11116,
   cm_RefreshSkipping = 11117,

@@ -7,9 +7,11 @@
 #include "analysis/backtest.h"
 #include "analysis/fair_draws.h"
 #include "analysis/null_simulation.h"
+#include "analysis/wheel/wheel_guarantee.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
 #include "data/two_year_window.h"
+#include "report/wheel_command.h"
 
 namespace lotto {
 namespace {
@@ -27,7 +29,22 @@ constexpr ChoiceWords kDateOrders{&DateOrderWords, "dmy or mdy",
                                   "is neither dmy (day/month/year) nor mdy (month/day/year)"};
 constexpr ChoiceWords kHintNames{&HintWords, "a NAME", "is not a hint; one of ", true};
 
-constexpr std::array<OptionSpec, 18> kOptions{{
+// The wheel's words, checked by the parsers the wheel command reads them with.
+std::string PoolWordProblem(std::string_view word) { return wheel::ParsePool(word).problem; }
+std::string GuaranteeWordProblem(std::string_view word) {
+  return wheel::ParseGuarantee(word).problem;
+}
+std::string SecondsWordProblem(std::string_view word) {
+  return wheel::ParseWheelSeconds(word).problem;
+}
+std::string SeedWordProblem(std::string_view word) { return wheel::ParseWheelSeed(word).problem; }
+
+constexpr WordValue kPoolWord{&PoolWordProblem, "a LIST of 7 to 30 numbers, such as 1-12,15"};
+constexpr WordValue kGuaranteeWord{&GuaranteeWordProblem, "a guarantee TifM, such as 3if6"};
+constexpr WordValue kSecondsWord{&SecondsWordProblem, "a whole number of seconds from 1 to 3600"};
+constexpr WordValue kSeedWord{&SeedWordProblem, "a whole number"};
+
+constexpr std::array<OptionSpec, 23> kOptions{{
     {.id = OptionId::History,
      .name = "--history",
      .kind = ValueKind::File,
@@ -106,23 +123,47 @@ constexpr std::array<OptionSpec, 18> kOptions{{
      .kind = ValueKind::WholeNumber,
      .valueName = "R",
      .field = &ReportOptions::simulations},
-    {.id = OptionId::Seed,
-     .name = "--seed",
-     .kind = ValueKind::WholeNumber,
-     .valueName = "S",
-     .field = &ReportOptions::seed},
     {.id = OptionId::After,
      .name = "--after",
      .kind = ValueKind::Date,
      .valueName = "DATE",
      .field = &ReportOptions::after},
+    {.id = OptionId::Numbers,
+     .name = "--numbers",
+     .kind = ValueKind::Word,
+     .valueName = "LIST",
+     .field = &ReportOptions::wheelNumbers,
+     .word = &kPoolWord},
+    {.id = OptionId::Guarantee,
+     .name = "--guarantee",
+     .kind = ValueKind::Word,
+     .valueName = "TifM",
+     .field = &ReportOptions::wheelGuarantee,
+     .word = &kGuaranteeWord},
+    {.id = OptionId::Seconds,
+     .name = "--seconds",
+     .kind = ValueKind::Word,
+     .valueName = "S",
+     .field = &ReportOptions::wheelSeconds,
+     .word = &kSecondsWord},
+    {.id = OptionId::Seed,
+     .name = "--seed",
+     .kind = ValueKind::Word,
+     .valueName = "N",
+     .field = &ReportOptions::seedText,
+     .word = &kSeedWord},
+    {.id = OptionId::CheckWheel,
+     .name = "--check",
+     .kind = ValueKind::File,
+     .valueName = "FILE",
+     .field = &ReportOptions::wheelCheckFile},
+    {.id = OptionId::Past, .name = "--past", .field = &ReportOptions::past},
 }};
 
 constexpr ValueRange kNumbers{At(1), At(kHighestNumber)};
 // Below 999 simulations a family-wise p cannot reach 0.05; past 99 999 a run takes minutes.
 constexpr int kFewestSimulations = 99;
 constexpr int kMostSimulations = 99'999;
-constexpr int kHighestSeed = 2'147'483'647;
 constexpr ValueRange kRecentPeriods{At(kFirstPeriod), At(kLastWindowPeriod)};
 constexpr ValueRange kEveryPeriod{At(kFirstPeriod), At(kWholeHistoryPeriod)};
 constexpr ValueRange kStoredDraws{At(0), LatestDraw()};
@@ -187,9 +228,8 @@ constexpr OptionUse kRandomnessOptions[] = {
      {At(kFewestSimulations), At(kMostSimulations)},
      At(kDefaultSimulations)},
     {OptionId::Seed,
-     "the seed of the simulations: the same seed gives the same p-values on any machine",
-     {At(0), At(kHighestSeed)},
-     At(static_cast<int>(kDefaultSimulationSeed))},
+     "the seed of the simulations, 0 to 2^64 - 1 (default 20261225): the same seed gives the "
+     "same p-values on any machine"},
 };
 constexpr OptionUse kBacktestOptions[] = {
     {OptionId::Hint, "the one hint to measure; every hint when it is not given"},
@@ -205,6 +245,24 @@ constexpr OptionUse kBacktestOptions[] = {
      "score only the draws held after DATE (for a rule frozen on that day); the later of it and "
      "--from counts"},
 };
+constexpr OptionUse kWheelOptions[] = {
+    {.option = OptionId::Numbers,
+     .help = "7 to 30 different numbers from 1 to 49, comma-separated, with ranges: 1-12,15,20-22",
+     .required = true},
+    {.option = OptionId::Guarantee,
+     .help = "T from 2 to 6 and M from T to 6: 3if3, 3if6, 4if6",
+     .required = true},
+    {.option = OptionId::Seconds,
+     .help = "the longest the search may take, 1 to 3600 (default 30); its budget of moves is "
+             "fixed, so the time changes the wheel only where it cuts the search short"},
+    {.option = OptionId::Seed, .help = "the search's seed, 0 to 2^64 - 1 (default 1)"},
+    {.option = OptionId::CheckWheel,
+     .help = "check the wheel in FILE (as this command writes it, or six numbers a line) "
+             "instead of making one"},
+    {.option = OptionId::Past,
+     .help = "instead of the tickets or the missed sets, what the tickets would have won over "
+             "the draws of the history, in its game's prize classes"},
+};
 
 constexpr Requirement kImportRules[] = {
     {Rule::Operand, ""},
@@ -218,12 +276,18 @@ constexpr Requirement kRecoverRules[] = {
 };
 constexpr Requirement kRenderRules[] = {{Rule::Operand, ""}, {Rule::Output, "FILE.png"}};
 constexpr Requirement kCheckRules[] = {{Rule::Operand, ""}};
+constexpr Requirement kWheelRules[] = {
+    {Rule::Excludes, "a check makes no search", OptionId::Seconds, OptionId::CheckWheel},
+    {Rule::Excludes, "a check makes no search", OptionId::Seed, OptionId::CheckWheel},
+    {Rule::NeedsOther, "wheel reads no draws without it", OptionId::History, OptionId::Past},
+    {Rule::NeedsOther, "wheel reads no draws without it", OptionId::Builtin, OptionId::Past},
+};
 
 constexpr Operand kFileOperand(std::string ReportOptions::*file, bool afterOptions = false) {
   return {OperandKind::File, "FILE", file, afterOptions};
 }
 
-constexpr std::array<SubcommandSpec, 16> kSubcommands{{
+constexpr std::array<SubcommandSpec, 17> kSubcommands{{
     {.id = Subcommand::Frequency,
      .name = "frequency",
      .options = kFrequencyOptions,
@@ -364,6 +428,26 @@ constexpr std::array<SubcommandSpec, 16> kSubcommands{{
          "first up to the first missing or bad row, in the format of export to OUT.csv. It says\n"
          "how many draws it wrote and which rows it left out and why; import --new OUT.csv then\n"
          "starts a saved history from them.\n"},
+    {.id = Subcommand::Wheel,
+     .name = "wheel",
+     .rules = kWheelRules,
+     .options = kWheelOptions,
+     .text =
+         "Makes a wheel: tickets of six numbers from your pool such that, whenever M of the six\n"
+         "drawn numbers are in the pool, at least one ticket holds T of them (\"T if M\"). Rows\n"
+         "ticket,n1,...,n6; the last line on standard error gives their count, the guarantee, the\n"
+         "lower bound, the time taken and the chance that a draw meets the guarantee's condition.\n"
+         "Every wheel is checked against all M-subsets of the pool before it is written, and the\n"
+         "same seed gives the same wheel on any machine that finishes the search in time.\n"
+         "With --check, the wheel in FILE is checked instead: rows missed,n1,...,nM for the first\n"
+         "20 M-sets it misses, their count on standard error, and exit code 3 if it misses any.\n"
+         "With --past, instead of those rows, what the tickets would have won over the draws in\n"
+         "the prize classes of the history's game (6 to 3 matched numbers where it names none):\n"
+         "rows class,wins,expected_wins,draws_won,expected_draws_won beside what as many random\n"
+         "tickets bought independently give on average: N x p a draw for the wins and\n"
+         "1 - (1 - p)^N a draw for the draws with a win, p the class's chance. The guarantee\n"
+         "changes which draws win, not how much is won on average: N tickets of a wheel pay on\n"
+         "average what N random tickets pay. No draws are read without --past.\n"},
 }};
 
 }  // namespace
@@ -408,6 +492,7 @@ std::span<const ExitCodeSpec> ReportExitCodes() {
       {kExitUsageError,
        "a usage error (an unknown subcommand, option or screen, a missing or unexpected "
        "argument, a value out of its range)"},
+      {kExitWheelMisses, "a checked wheel misses sets (wheel --check)"},
   };
   return kExitCodes;
 }

@@ -31,6 +31,7 @@ enum class ValueKind {
   WholeNumber,  // a whole number within the range of the subcommand or screen: --number N
   Choice,       // one of a list of words: --date-order dmy|mdy
   Date,         // a day, in the forms a draw file writes it: --after 2013-09-18
+  Word,         // a word its own parser checks: --numbers 1-12,15, --guarantee 3if6
 };
 
 enum class OptionId {
@@ -50,8 +51,13 @@ enum class OptionId {
   From,
   To,
   Simulations,
-  Seed,
   After,
+  Numbers,
+  Guarantee,
+  Seconds,
+  Seed,
+  CheckWheel,
+  Past,
 };
 
 // Where an option's value goes: a flag's bool, a file name or word, a whole number, a day.
@@ -67,6 +73,12 @@ struct ChoiceWords {
   bool refusalListsWords = false;  // the words follow the refusal, separated by commas
 };
 
+// How a Word is checked, and what a line that gives none is told.
+struct WordValue {
+  std::string (*problem)(std::string_view word) = nullptr;  // the one-line fault; empty: none
+  std::string_view needs{};  // without a value: "--numbers needs " this
+};
+
 struct OptionSpec {
   OptionId id{};
   std::string_view name{};   // as the help writes it: "--history", "-o"
@@ -79,6 +91,7 @@ struct OptionSpec {
   bool wholeWordOnly = false;  // only the word itself: "--help=x" is not --help
   std::string_view group{};    // the options of a group exclude each other and a second of each
   const ChoiceWords* choices = nullptr;
+  const WordValue* word = nullptr;
 };
 
 // Where an end of a range lies: a number, or a draw of the history, known once it is loaded.
@@ -116,6 +129,7 @@ struct OptionUse {
   ValueRange range{};                // a whole number: the values allowed
   std::optional<Bound> byDefault{};  // a whole number: its value when it is not given
   std::string_view valueName{};      // in the usage line, where it is not the option's own
+  bool required = false;             // the subcommand needs it; the usage line shows it bare
 };
 
 enum class OperandKind {
@@ -134,16 +148,20 @@ struct Operand {
 
 // What a subcommand asks of its line besides its options, checked in the order listed.
 enum class Rule {
-  Operand,    // its operand is given
-  Output,     // -o is given; the text is the file's name in the usage line
-  NoOutput,   // -o is refused; the text says why
-  NoBuiltin,  // --builtin is refused; the text says why
-  OwnFile,    // --history and --builtin are refused; the text says what it reads instead
+  Operand,     // its operand is given
+  Output,      // -o is given; the text is the file's name in the usage line
+  NoOutput,    // -o is refused; the text says why
+  NoBuiltin,   // --builtin is refused; the text says why
+  OwnFile,     // --history and --builtin are refused; the text says what it reads instead
+  Excludes,    // the option is refused beside the other one; the text says why
+  NeedsOther,  // the option is refused without the other one; the text says why
 };
 
 struct Requirement {
   Rule rule{};
   std::string_view text{};
+  OptionId option{};  // Excludes, NeedsOther: the option given
+  OptionId other{};   // and the one it is refused with, or without
 };
 
 struct SubcommandSpec {

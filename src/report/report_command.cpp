@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "analysis/wheel/wheel_guarantee.h"
 #include "data/draw_calendar.h"
 #include "data/draw_file_reader.h"
 #include "data/two_year_window.h"
@@ -20,6 +21,7 @@
 #include "report/report_output.h"
 #include "report/report_tables.h"
 #include "report/screen_renderer.h"
+#include "report/wheel_command.h"
 
 namespace lotto {
 namespace {
@@ -253,6 +255,12 @@ int RunRender(const ReportEnvironment& environment, const ReportOptions& options
 // The options come with their defaults set: each value read here is one the subcommand takes.
 // The backtest of the whole family from --from, or from the first draw after --after where that
 // is later; the rows of the period (and hint) asked for.
+// The seed --seed gives (checked when the line was read), or the simulations' own.
+std::uint64_t SimulationSeed(const ReportOptions& options) {
+  if (options.seedText.empty()) return kDefaultSimulationSeed;
+  return wheel::ParseWheelSeed(options.seedText).value.value_or(kDefaultSimulationSeed);
+}
+
 int RunBacktestCommand(const ReportEnvironment& environment, const ReportOptions& options,
                        const DrawHistory& history) {
   int first = options.from.value();
@@ -315,12 +323,16 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
                   options.summary ? CheckSummaryTable(check) : CheckTable(history, check));
     }
     case Subcommand::Randomness: {
-      const SimulationSettings settings{options.simulations.value(),
-                                        static_cast<std::uint64_t>(options.seed.value()), 0};
+      const SimulationSettings settings{options.simulations.value(), SimulationSeed(options), 0};
       return Emit(environment, options, RandomnessTable(history, options.period.value(), settings));
     }
     case Subcommand::Backtest:
       return RunBacktestCommand(environment, options, history);
+    case Subcommand::Wheel: {
+      WheelRequest request = WheelRequestOf(options);
+      request.past = &history;
+      return RunWheelCommand(request, environment.out, environment.err);
+    }
   }
   return kExitSuccess;  // not reached: every subcommand is handled above
 }
@@ -361,6 +373,10 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
   }
   if (options.subcommand == Subcommand::Changes) return RunChanges(environment, options);
   if (options.subcommand == Subcommand::Recover) return RunRecover(environment, options);
+  // A wheel is made or checked without the draws; --past holds it against them.
+  if (options.subcommand == Subcommand::Wheel && !options.past) {
+    return RunWheelCommand(WheelRequestOf(options), environment.out, environment.err);
+  }
   auto loaded = LoadReportHistory(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&loaded)) return Fail(environment, *error);
   auto& history = std::get<ReportHistory>(loaded);
@@ -370,7 +386,8 @@ int RunReport(const std::vector<std::string>& args, const ReportEnvironment& env
 }
 
 int RunReportMain(int argc, char** argv) {
-  // The exit status stays 0, 1 or 2 on any input: running out of memory is a data error too.
+  // The exit status stays one of the help's on any input: running out of memory is a data error
+  // too.
   try {
     return RunReportProgram(argc, argv);
   } catch (const std::bad_alloc&) {

@@ -91,6 +91,8 @@ std::string Placeholder(const OptionUse& use) {
       return "FILE";
     case ValueKind::Date:
       return "DATE";
+    case ValueKind::Word:
+      return "WORD";
   }
   return {};  // not reached: every kind is handled above
 }
@@ -192,7 +194,8 @@ std::string UsageLine(const SubcommandSpec& subcommand) {
     line += " " + std::string(SpecOf(OptionId::Output).name) + " " + std::string(requirement.text);
   }
   for (const OptionUse& use : subcommand.options) {
-    line += " [" + OptionHead(SpecOf(use.option).name, Placeholder(use)) + "]";
+    const std::string head = OptionHead(SpecOf(use.option).name, Placeholder(use));
+    line += use.required ? " " + head : " [" + head + "]";
   }
   if (!operand.empty() && subcommand.operand.afterOptions) line += " " + operand;
   return line;
@@ -202,7 +205,8 @@ std::string GeneralHelp() {
   std::string text =
       "Usage: lotto-report SUBCOMMAND [OPTIONS]\n"
       "The figures of the Lotto 6/49 Analyzer's screens as CSV (a header row, then one row a\n"
-      "line), the draws exported and imported, the change log, and each screen as an image.\n"
+      "line), the draws exported and imported, the change log, each screen as an image, and\n"
+      "wheels of tickets with a guarantee.\n"
       "\nSubcommands:\n";
   for (const SubcommandSpec& subcommand : ReportSubcommands()) {
     text += "  " + UsageLine(subcommand) + "\n";

@@ -163,6 +163,18 @@ std::optional<ReportError> ParseChoice(const OptionSpec& spec, OptionWord& word,
   return std::nullopt;
 }
 
+// A word its own parser checks; the fault it finds names the option.
+std::optional<ReportError> ParseWord(const OptionSpec& spec, OptionWord& word, Parse& parse) {
+  std::optional<std::string> value = word.TakeValue();
+  if (!value || value->empty())
+    return Usage(word.Name() + " needs " + std::string(spec.word->needs));
+  std::string& field = parse.options.*std::get<std::string ReportOptions::*>(spec.field);
+  if (!field.empty()) return Usage(std::string(spec.name) + " is given twice");
+  if (std::string problem = spec.word->problem(*value); !problem.empty()) return Usage(problem);
+  field = *value;
+  return std::nullopt;
+}
+
 std::optional<ReportError> ParseNumber(const OptionSpec& spec, OptionWord& word, Parse& parse) {
   std::optional<std::string> value = word.TakeValue();
   if (!value) return Usage(word.Name() + " needs a value");
@@ -209,6 +221,8 @@ std::optional<ReportError> ParseOption(const std::vector<std::string>& args, std
       return ParseChoice(*spec, word, parse);
     case ValueKind::Date:
       return ParseDate(*spec, word, parse);
+    case ValueKind::Word:
+      return ParseWord(*spec, word, parse);
   }
   return std::nullopt;  // not reached: every kind is handled above
 }
@@ -299,6 +313,20 @@ std::optional<ReportError> CheckRule(const SubcommandSpec& spec, const Requireme
       if (options.source == HistorySource::Saved) return std::nullopt;
       return Usage(name + " " + text + "; " + std::string(SpecOf(OptionId::History).name) +
                    " and " + std::string(SpecOf(OptionId::Builtin).name) + " do not apply");
+    case Rule::Excludes:
+      if (!Given(SpecOf(requirement.option), options) ||
+          !Given(SpecOf(requirement.other), options)) {
+        return std::nullopt;
+      }
+      return Usage(std::string(SpecOf(requirement.option).name) + " cannot be used with " +
+                   std::string(SpecOf(requirement.other).name) + ": " + text);
+    case Rule::NeedsOther:
+      if (!Given(SpecOf(requirement.option), options) ||
+          Given(SpecOf(requirement.other), options)) {
+        return std::nullopt;
+      }
+      return Usage(std::string(SpecOf(requirement.option).name) + " needs " +
+                   std::string(SpecOf(requirement.other).name) + ": " + text);
   }
   return std::nullopt;  // not reached: every rule is handled above
 }
@@ -323,6 +351,17 @@ std::optional<ReportError> CheckOwnOptions(const SubcommandSpec& spec,
     }
     return Usage(std::string(option.name) + " is an option of " + Joined(owners, " and ") +
                  " only");
+  }
+  return std::nullopt;
+}
+
+// The options the subcommand cannot do without: "wheel needs --numbers LIST".
+std::optional<ReportError> CheckRequired(const SubcommandSpec& spec, const ReportOptions& options) {
+  for (const OptionUse& use : spec.options) {
+    const OptionSpec& option = SpecOf(use.option);
+    if (!use.required || Given(option, options)) continue;
+    return Usage(std::string(spec.name) + " needs " + std::string(option.name) + " " +
+                 std::string(option.valueName));
   }
   return std::nullopt;
 }
@@ -368,6 +407,7 @@ std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (!rulesFirst) {
     if (auto error = CheckRules(spec, options)) return error;
   }
+  if (auto error = CheckRequired(spec, options)) return error;
   return CheckNumbers(spec, options);
 }
 

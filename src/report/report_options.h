@@ -2,9 +2,9 @@
 // The command line of lotto-report: a subcommand, its options and the options every subcommand
 // shares (which history, where the output goes), parsed by the one reader of the options table
 // (report/option_table.h). Parsing checks what needs no history: the names, the whole-number
-// values, the ranges that are fixed numbers and which option a subcommand takes. Ranges that
-// depend on the history are checked once it is loaded (CheckIndexOptions). A failure is one line
-// for standard error and exit code 2.
+// values, the words the wheel's parsers read, the ranges that are fixed numbers and which option
+// a subcommand takes. Ranges that depend on the history are checked once it is loaded
+// (CheckIndexOptions). A failure is one line for standard error and exit code 2.
 
 #include <optional>
 #include <string>
@@ -50,6 +50,7 @@ enum class Subcommand {
   Randomness,
   Backtest,
   Recover,
+  Wheel,
 };
 
 enum class HistorySource {
@@ -76,9 +77,14 @@ struct ReportOptions {
   std::vector<int> ticket;              // check: the six numbers
   bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
   std::string hint;      // backtest: one hint by name; empty for all
-  // randomness: how many fair histories are simulated for the p-values, and their seed.
-  std::optional<int> simulations, seed;
+  // randomness: how many fair histories are simulated for the p-values.
+  std::optional<int> simulations;
   std::optional<CivilDate> after;  // backtest: score only the draws after this day
+  // wheel: the words as given, each checked by its parser in analysis/wheel/wheel_guarantee.h;
+  // --seed is randomness's too (a whole number 0 to 2^64 - 1).
+  std::string wheelNumbers, wheelGuarantee, wheelSeconds, seedText;
+  std::string wheelCheckFile;  // wheel --check: the player's file of tickets
+  bool past = false;           // wheel --past: what the tickets would have won
 };
 
 // args without the program name.

@@ -44,8 +44,13 @@ std::optional<ValueRange> ScreenRange(const ScreenRow& row, OptionId option) {
     case OptionId::From:
     case OptionId::To:
     case OptionId::Simulations:
-    case OptionId::Seed:
     case OptionId::After:
+    case OptionId::Numbers:
+    case OptionId::Guarantee:
+    case OptionId::Seconds:
+    case OptionId::Seed:
+    case OptionId::CheckWheel:
+    case OptionId::Past:
       return ValueRange{};  // taken by every screen, with no range
   }
   return std::nullopt;

@@ -12,10 +12,12 @@
 
 #include "analysis/wheel/wheel_bounds.h"
 #include "analysis/wheel/wheel_file.h"
+#include "analysis/wheel/wheel_past.h"
 #include "analysis/wheel/wheel_verifier.h"
 #include "report/csv.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
+#include "report/wheel_tables.h"
 
 namespace lotto {
 namespace {
@@ -27,19 +29,8 @@ int Fail(std::ostream& err, int code, const std::string& message) {
   return code;
 }
 
-// 13983816 as "13 983 816".
-std::string Grouped(std::uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string Tickets(std::size_t count) {
-  return Grouped(count) + (count == 1 ? " ticket" : " tickets");
+  return GroupedDigits(count) + (count == 1 ? " ticket" : " tickets");
 }
 
 std::string Seconds(double seconds) {
@@ -64,7 +55,7 @@ std::string ChanceText(const WheelRequest& request) {
   const double ratio = static_cast<double>(chance.allDraws) / static_cast<double>(chance.draws);
   std::string oneIn;
   if (ratio >= kLargeRatio) {
-    oneIn = Grouped(static_cast<std::uint64_t>(std::llround(ratio)));
+    oneIn = GroupedDigits(static_cast<std::uint64_t>(std::llround(ratio)));
   } else {
     std::ostringstream text;
     text.setf(std::ios::fixed);
@@ -72,17 +63,8 @@ std::string ChanceText(const WheelRequest& request) {
     text << ratio;
     oneIn = text.str();
   }
-  return Grouped(chance.draws) + " of " + Grouped(chance.allDraws) + " draws (1 in " + oneIn + ")";
-}
-
-CsvTable TicketTable(const std::vector<Ticket>& tickets) {
-  CsvTable table{{"ticket", "n1", "n2", "n3", "n4", "n5", "n6"}, {}};
-  for (std::size_t i = 0; i < tickets.size(); ++i) {
-    CsvRow row{std::to_string(i + 1)};
-    for (const int number : tickets[i]) row.push_back(std::to_string(number));
-    table.rows.push_back(std::move(row));
-  }
-  return table;
+  return GroupedDigits(chance.draws) + " of " + GroupedDigits(chance.allDraws) + " draws (1 in " +
+         oneIn + ")";
 }
 
 int Emit(const WheelRequest& request, const CsvTable& table, std::ostream& out, std::ostream& err) {
@@ -90,6 +72,17 @@ int Emit(const WheelRequest& request, const CsvTable& table, std::ostream& out, 
     const std::string where = request.outputFile.empty() ? "the output" : request.outputFile;
     return Fail(err, kExitDataError, where + " could not be written: " + *problem);
   }
+  return kExitSuccess;
+}
+
+// What the tickets would have won, in place of the rows, with its sentence on standard error.
+int EmitPast(const WheelRequest& request, const std::vector<Ticket>& tickets, std::ostream& out,
+             std::ostream& err) {
+  const wheel::PastWins past = wheel::WheelPastWins(*request.past, tickets);
+  if (const int written = Emit(request, PastWinsTable(past), out, err); written != kExitSuccess) {
+    return written;
+  }
+  err << PastWinsNote(*request.past, tickets.size(), past) << "\n";
   return kExitSuccess;
 }
 
@@ -102,10 +95,10 @@ int MakeWheel(const WheelRequest& request, std::ostream& out, std::ostream& err)
   if (result.tickets.empty()) {
     return Fail(err, kExitDataError, "no wheel passed its check; nothing was written");
   }
-  if (const int written = Emit(request, TicketTable(result.tickets), out, err);
-      written != kExitSuccess) {
-    return written;
-  }
+  const int written = request.past != nullptr
+                          ? EmitPast(request, result.tickets, out, err)
+                          : Emit(request, WheelTicketTable(result.tickets), out, err);
+  if (written != kExitSuccess) return written;
   err << WheelSummary(request, result) << "\n";
   return kExitSuccess;
 }
@@ -143,10 +136,13 @@ bool OutsidePool(const std::vector<int>& pool, const std::vector<Ticket>& ticket
   });
 }
 
-std::string CheckSummary(const WheelRequest& request, const std::vector<Ticket>& tickets,
-                         const wheel::WheelCheck& check) {
-  const std::string sets = Grouped(check.sets) + " " + std::to_string(request.guarantee.drawn) +
-                           "-sets of your " + std::to_string(request.numbers.size()) + " numbers";
+}  // namespace
+
+std::string WheelCheckSummary(const WheelRequest& request, const std::vector<Ticket>& tickets,
+                              const wheel::WheelCheck& check) {
+  const std::string sets = GroupedDigits(check.sets) + " " +
+                           std::to_string(request.guarantee.drawn) + "-sets of your " +
+                           std::to_string(request.numbers.size()) + " numbers";
   const std::string guarantee = wheel::GuaranteeText(request.guarantee);
   std::string summary = "The wheel of " + Tickets(tickets.size());
   if (check.missed == 0) {
@@ -158,7 +154,7 @@ std::string CheckSummary(const WheelRequest& request, const std::vector<Ticket>&
                              : check.missed == listed
                                  ? "all listed"
                                  : "the first " + std::to_string(listed) + " listed";
-    summary += " misses " + Grouped(check.missed) + " of the " + sets + ", so " + guarantee +
+    summary += " misses " + GroupedDigits(check.missed) + " of the " + sets + ", so " + guarantee +
                " does not hold (" + list + ").";
   }
   if (OutsidePool(request.numbers, tickets)) {
@@ -167,38 +163,41 @@ std::string CheckSummary(const WheelRequest& request, const std::vector<Ticket>&
   return summary;
 }
 
+namespace {
+
 int CheckPlayersWheel(const WheelRequest& request, std::ostream& out, std::ostream& err) {
-  const FileText file = ReadCheckFile(request.checkFile);
-  if (!file.problem.empty()) return Fail(err, kExitDataError, file.problem);
-  auto read = wheel::ReadTicketText(file.text);
-  if (auto* error = std::get_if<wheel::TicketFileError>(&read)) {
-    return Fail(
-        err, kExitDataError,
-        request.checkFile + ": " + wheel::TicketFileErrorText(*error) + "; nothing was checked");
+  auto read = ReadWheelFile(request.checkFile);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    return Fail(err, kExitDataError, *problem);
   }
   const auto& tickets = std::get<std::vector<Ticket>>(read);
   const wheel::WheelCheck check = wheel::CheckWheel(request.numbers, request.guarantee, tickets);
-  CsvTable table{{"missed"}, {}};
-  for (int i = 1; i <= request.guarantee.drawn; ++i)
-    table.header.push_back("n" + std::to_string(i));
-  for (std::size_t i = 0; i < check.firstMissed.size(); ++i) {
-    CsvRow row{std::to_string(i + 1)};
-    for (const int number : check.firstMissed[i]) row.push_back(std::to_string(number));
-    table.rows.push_back(std::move(row));
-  }
-  if (const int written = Emit(request, table, out, err); written != kExitSuccess) return written;
-  err << CheckSummary(request, tickets, check) << "\n";
+  const int written = request.past != nullptr
+                          ? EmitPast(request, tickets, out, err)
+                          : Emit(request, MissedSetsTable(request.guarantee, check), out, err);
+  if (written != kExitSuccess) return written;
+  err << WheelCheckSummary(request, tickets, check) << "\n";
   return check.missed == 0 ? kExitSuccess : kExitWheelMisses;
 }
 
 }  // namespace
+
+std::variant<std::vector<Ticket>, std::string> ReadWheelFile(const std::string& file) {
+  const FileText text = ReadCheckFile(file);
+  if (!text.problem.empty()) return text.problem;
+  auto read = wheel::ReadTicketText(text.text);
+  if (auto* error = std::get_if<wheel::TicketFileError>(&read)) {
+    return file + ": " + wheel::TicketFileErrorText(*error) + "; nothing was checked";
+  }
+  return std::get<std::vector<Ticket>>(std::move(read));
+}
 
 std::string WheelSummary(const WheelRequest& request, const wheel::WheelSearchResult& result) {
   const std::size_t count = result.tickets.size();
   std::string summary = Tickets(count) + (count == 1 ? " guarantees " : " guarantee ") +
                         wheel::GuaranteeText(request.guarantee) + " over your " +
                         std::to_string(request.numbers.size()) + " numbers (lower bound " +
-                        Grouped(result.lowerBound) +
+                        GroupedDigits(result.lowerBound) +
                         (count <= result.lowerBound ? ", so no wheel has fewer" : "") +
                         "), found in " + Seconds(result.elapsed.count()) + " with seed " +
                         std::to_string(request.seed) + ".";
@@ -211,9 +210,25 @@ std::string WheelSummary(const WheelRequest& request, const wheel::WheelSearchRe
       " The condition, " + ConditionText(request) + ", holds in " + ChanceText(request) +
       "; the wheel costs " + Tickets(count) + " a draw." +
       " The guarantee changes which draws win, not how much is won on average: " + Tickets(count) +
-      " of a wheel pay on average what " + Grouped(count) + " random " +
+      " of a wheel pay on average what " + GroupedDigits(count) + " random " +
       (count == 1 ? "ticket pays." : "tickets pay.");
   return summary;
+}
+
+WheelRequest WheelRequestOf(const ReportOptions& options) {
+  WheelRequest request;
+  request.numbers = wheel::ParsePool(options.wheelNumbers).value.value_or(std::vector<int>{});
+  request.guarantee =
+      wheel::ParseGuarantee(options.wheelGuarantee).value.value_or(wheel::Guarantee{});
+  if (!options.wheelSeconds.empty()) {
+    request.seconds = wheel::ParseWheelSeconds(options.wheelSeconds).value.value_or(0);
+  }
+  if (!options.seedText.empty()) {
+    request.seed = wheel::ParseWheelSeed(options.seedText).value.value_or(wheel::kDefaultSeed);
+  }
+  request.checkFile = options.wheelCheckFile;
+  request.outputFile = options.outputFile;
+  return request;
 }
 
 int RunWheelCommand(const WheelRequest& request, std::ostream& out, std::ostream& err) {
@@ -230,35 +245,6 @@ int RunWheelCommand(const WheelRequest& request, std::ostream& out, std::ostream
   std::sort(sorted.numbers.begin(), sorted.numbers.end());
   return request.checkFile.empty() ? MakeWheel(sorted, out, err)
                                    : CheckPlayersWheel(sorted, out, err);
-}
-
-std::string WheelHelp() {
-  return "Usage: lotto-report wheel --numbers LIST --guarantee TifM [--seconds S] [--seed N] "
-         "[-o FILE]\n"
-         "       lotto-report wheel --check FILE --numbers LIST --guarantee TifM [-o FILE]\n"
-         "\n"
-         "Makes a wheel: tickets of six numbers from your pool such that, whenever M of the six\n"
-         "drawn numbers are in the pool, at least one ticket holds T of them (\"T if M\"). The\n"
-         "tickets are written as CSV (ticket,n1,...,n6); the last line on standard error gives\n"
-         "their count, the guarantee, the lower bound, the time taken and the chance that a\n"
-         "draw meets the guarantee's condition. Every wheel is checked against all M-subsets\n"
-         "of the pool before it is written. The guarantee changes which draws win, not how\n"
-         "much is won on average: N tickets of a wheel pay on average what N random tickets\n"
-         "pay.\n"
-         "\n"
-         "  --numbers LIST    7 to 30 different numbers from 1 to 49: 1-12,15,20-22\n"
-         "  --guarantee TifM  T from 2 to 6, M from T to 6: 3if3, 3if6, 4if6\n"
-         "  --seconds S       the longest the search may take, 1 to 3600 (default 30); the\n"
-         "                    search's budget is fixed, so the same seed gives the same wheel\n"
-         "                    on any machine that finishes it within the time\n"
-         "  --seed N          the search's seed (default 1)\n"
-         "  --check FILE      checks your own wheel instead: a file of tickets (as this\n"
-         "                    command writes them, or six numbers a line) against every\n"
-         "                    M-subset of the pool; the first 20 sets it misses are listed\n"
-         "                    and counted\n"
-         "\n"
-         "Exit status: 0 done, 1 a file that cannot be read or written, 2 a bad option, 3 a\n"
-         "checked wheel that misses some M-set.\n";
 }
 
 }  // namespace lotto

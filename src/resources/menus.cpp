@@ -82,10 +82,16 @@ MenuItem StatisticsPopup() {
                               MenuItem{"Do the Hints Beat Chance?...", cm_HintsBeatChance, {}}});
 }
 
+// Wheels: tickets made or checked for a guarantee.
+MenuItem TicketsPopup() {
+  return Popup("Tickets", {MenuItem{"Make a Wheel...", cm_MakeWheel, {}},
+                           MenuItem{"Check a Wheel...", cm_CheckWheel, {}}});
+}
+
 MenuTemplate MainMenu() {
   return MenuTemplate{
       "MENUM",
-      {FilePopup(), StatisticsPopup(),
+      {FilePopup(), StatisticsPopup(), TicketsPopup(),
        Popup("About", {MenuItem{"About Varnholt 'Lotto 6/49' Analyzer", cm_About, {}}}),
        Popup("Help", {MenuItem{"Frequency Analyzer Help", cm_HelpFrequency, {}},
                       MenuItem{"Regression Analyzer Help", cm_HelpRegression, {}},

@@ -150,7 +150,7 @@ TEST(Packaging, ManPageWritesTheUsageLinesExitCodesAndSharedOptionsOfTheTable) {
 
 // Every subcommand and every screen of render: the options of its own, and for each the values
 // its range holds where they are known without a history (none where the range is the
-// history's), as the table gives them.
+// history's), as the table gives them, or the files for an option that takes one.
 TEST(Packaging, CompletionOffersEachSubcommandsAndScreensOwnOptionsAndRanges) {
   if (BuildDir().empty()) GTEST_SKIP() << "run under CTest to know where the completion is";
   struct Case {
@@ -181,6 +181,14 @@ TEST(Packaging, CompletionOffersEachSubcommandsAndScreensOwnOptionsAndRanges) {
       const QString option = QString::fromUtf8(optionName.data(), optionName.size());
       own << option;
       if (SpecOf(use.option).kind == ValueKind::None) continue;  // the next word is no value
+      if (SpecOf(use.option).kind == ValueKind::File) {
+        // A file's name is completed from the files of its folder.
+        SCOPED_TRACE(optionName);
+        EXPECT_TRUE(Offered(QStringList{"lotto-report"} + row.words +
+                            QStringList{option, kPackaging + "lotto-report."})
+                        .contains(kPackaging + "lotto-report.1"));
+        continue;
+      }
       QStringList expected;
       if (!row.rangesKnown) {
         // nothing to offer before the screen is known

@@ -218,7 +218,7 @@ TEST(ReportAnalysisOptions, BadOptionsAreOneLineWithExitCode2) {
       {"too few simulations",
        {"randomness", "--simulations", "98"},
        {"--simulations", "99 to 99999"}},
-      {"a negative seed", {"randomness", "--seed", "-1"}, {"--seed", "0 to 2147483647"}},
+      {"a negative seed", {"randomness", "--seed", "-1"}, {"--seed", "0 to 18446744073709551615"}},
       {"simulations elsewhere",
        {"backtest", "--simulations", "999"},
        {"backtest takes no --simulations"}},

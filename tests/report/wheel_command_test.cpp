@@ -1,6 +1,7 @@
 // lotto-report wheel from its parsed request: the tickets and the summary line a player sees,
 // the check of a player's own file of tickets with its exit codes, and every bad request or
-// file as one line.
+// file as one line; from its command line: the faults of the options, the draws read only for
+// --past, and what a wheel would have won over a saved history.
 #include "report/wheel_command.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <regex>
 #include <sstream>
 
+#include "data/history_store.h"
 #include "report_run.h"
+#include "support/fixtures.h"
 
 namespace lotto::test {
 namespace {
@@ -253,6 +256,124 @@ TEST(ReportWheel, BadRequestsAndFilesAreOneLineWithTheirExitCode) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, row.err);
   }
+}
+
+TEST(ReportWheel, TheCommandLineRefusesEachFaultInOneLine) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"no numbers", {"wheel", "--guarantee", "3if3"}, "wheel needs --numbers LIST"},
+      {"no guarantee", {"wheel", "--numbers", "1-12"}, "wheel needs --guarantee TifM"},
+      {"an empty list",
+       {"wheel", "--numbers=", "--guarantee", "3if3"},
+       "--numbers needs a LIST of 7 to 30 numbers, such as 1-12,15"},
+      {"a range backwards",
+       {"wheel", "--numbers", "12-1", "--guarantee", "3if3"},
+       "--numbers: the range \"12-1\" runs backwards"},
+      {"a guarantee of another form",
+       {"wheel", "--numbers", "1-12", "--guarantee", "three"},
+       "--guarantee: \"three\" is not of the form TifM, such as 3if6"},
+      {"a guarantee that cannot hold",
+       {"wheel", "--numbers", "1-12", "--guarantee", "5if4"},
+       "--guarantee 5if4: cannot hold, a ticket cannot hold more drawn numbers than M"},
+      {"seconds out of range",
+       {"wheel", "--numbers", "1-12", "--guarantee", "3if3", "--seconds", "3601"},
+       "--seconds: \"3601\" is not a whole number of seconds from 1 to 3600"},
+      {"a seed below 0",
+       {"wheel", "--numbers", "1-12", "--guarantee", "3if3", "--seed", "-1"},
+       "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+      {"numbers twice",
+       {"wheel", "--numbers", "1-12", "--numbers", "1-9", "--guarantee", "3if3"},
+       "--numbers is given twice"},
+      {"seconds for a check",
+       {"wheel", "--check", "w.csv", "--numbers", "1-12", "--guarantee", "3if3", "--seconds", "5"},
+       "--seconds cannot be used with --check: a check makes no search"},
+      {"a seed for a check",
+       {"wheel", "--check", "w.csv", "--numbers", "1-12", "--guarantee", "3if3", "--seed", "5"},
+       "--seed cannot be used with --check: a check makes no search"},
+      {"a history without --past",
+       {"wheel", "--numbers", "1-12", "--guarantee", "3if3", "--history", "h.sqlite"},
+       "--history needs --past: wheel reads no draws without it"},
+      {"the built-in draws without --past",
+       {"wheel", "--numbers", "1-12", "--guarantee", "3if3", "--builtin"},
+       "--builtin needs --past: wheel reads no draws without it"},
+      {"a wheel's option elsewhere",
+       {"check", "1", "2", "3", "4", "5", "6", "--past", "--builtin"},
+       "--past is an option of wheel only"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ReportRun run = RunInProcess(row.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("lotto-report: ") + row.said + "\n");
+  }
+}
+
+TEST(ReportWheel, ReadsTheDrawsOnlyForPast) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::filesystem::path saved = Folder(folder) / "history.sqlite";
+  WriteBytes(saved, "not a saved history");
+  const std::vector<std::string> line = {"wheel", "--numbers", "1-9", "--guarantee", "4if6"};
+  const ReportRun made = RunInProcess(line, saved);
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_EQ(Lines(made.out).size(), 4U);
+  std::vector<std::string> past = line;
+  past.push_back("--past");
+  const ReportRun refused = RunInProcess(past, saved);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err.rfind(
+                "lotto-report: the saved draws in " + saved.string() + " could not be used: ", 0),
+            0U)
+      << refused.err;
+}
+
+TEST(ReportWheel, PastHoldsTheTicketsAgainstTheSavedDrawsBesideRandomTickets) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::filesystem::path saved = Folder(folder) / "history.sqlite";
+  {
+    HistoryStore store(saved);
+    ASSERT_TRUE(store.Load());
+    ASSERT_TRUE(store.StartNewHistory(HistoryOf(std::vector<Draw>(208, Draw{1, 2, 3, 4, 5, 6}))));
+  }
+  const std::string wheel = (Folder(folder) / "halves.csv").string();
+  WriteBytes(wheel, "1,2,3,4,5,6\n7,8,9,10,11,12\n");
+  const ReportRun run = RunInProcess({"wheel", "--check", wheel, "--numbers", "1-12", "--guarantee",
+                                      "3if6", "--past", "--history", saved.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // Every draw is the first ticket: 208 wins of six, none for the second ticket.
+  EXPECT_EQ(run.out,
+            "class,wins,expected_wins,draws_won,expected_draws_won\n"
+            "6 numbers,208,0.000030,208,0.000030\n"
+            "5 numbers,0,0.007675,0,0.007675\n"
+            "4 numbers,0,0.402946,0,0.402751\n"
+            "3 numbers,0,7.342568,0,7.277768\n"
+            "any class,208,7.753219,208,7.680968\n");
+  EXPECT_EQ(run.err,
+            "Over the 208 draws of the history (Saturday November  5, 1983 to Saturday October "
+            "24, 1987), counting 6, 5, 4 or 3 matched numbers as the prizes, the 2 tickets won "
+            "208 times, in 208 draws; 2 random tickets, bought independently, win 7.75 times on "
+            "average (2 x the chance of a prize a draw), in 7.68 draws (1 - (1 - p)^2 a draw, p "
+            "that chance). The guarantee changes which draws win, not how much is won on "
+            "average.\n"
+            "The wheel of 2 tickets holds 3 if 6: every one of the 924 6-sets of your 12 numbers "
+            "has 3 of its numbers on one ticket.\n");
+  // A wheel made, not checked: the same table's rows for its tickets, the summary last.
+  const ReportRun made = RunInProcess(
+      {"wheel", "--numbers", "1-9", "--guarantee", "4if6", "--past", "--history", saved.string()});
+  EXPECT_EQ(made.exitCode, 0) << made.err;
+  ASSERT_EQ(Lines(made.out).size(), 6U);
+  EXPECT_EQ(Lines(made.out)[0], "class,wins,expected_wins,draws_won,expected_draws_won");
+  const std::vector<std::string> said = Lines(made.err);
+  ASSERT_EQ(said.size(), 2U);
+  EXPECT_EQ(said[0].rfind("Over the 208 draws of the history", 0), 0U);
+  EXPECT_EQ(said[1].rfind("3 tickets guarantee 4 if 6 over your 9 numbers", 0), 0U);
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ const std::vector<ExpectedMenu>& ExpectedMenus() {
          {{"Check My Numbers...", cm_CheckNumbers},
           {"Fairness of the Draws...", cm_FairnessOfDraws},
           {"Do the Hints Beat Chance?...", cm_HintsBeatChance}}},
+        {"Tickets", {{"Make a Wheel...", cm_MakeWheel}, {"Check a Wheel...", cm_CheckWheel}}},
         {"About", {{"About Varnholt 'Lotto 6/49' Analyzer", cm_About}}},
         {"Help",
          {{"Frequency Analyzer Help", cm_HelpFrequency},
