@@ -1,6 +1,12 @@
 #pragma once
-// Reading the rows of an open file: every draw in one pass, checked row by row, and the change
-// log; and the check of one row of the draws, which recovery shares.
+// Reading the rows of an open file: every draw in one pass, and the change log. The draws are
+// the start-up's longest work, so they come through SQLite without a call per value: the load's
+// statement hands each row to an SQL function of the store's own (kTakeDrawFunction), whose
+// arguments are the row's values as SQLite holds them, and the function checks the type of each
+// value, reads it, checks the row and adds the draw. The per-column calls (sqlite3_column_type
+// and sqlite3_column_int64, which enter and leave the connection's mutex and check for a failed
+// allocation each time) cost about a third of the load; a value of any type but INTEGER is
+// still refused exactly as before.
 
 #include <sqlite3.h>
 

@@ -20,10 +20,15 @@ namespace lotto::store {
 // The first format: the same tables without dates; its draws are dated by the schedule.
 inline constexpr int kUndatedSchemaVersion = 1;
 
+// The SQL function of the load's own that takes each row of the draws (draw_rows.h).
+inline constexpr const char* kTakeDrawFunction = "take_draw";
+
 // What differs between the formats this version reads.
 struct FileFormat {
   int version;
   bool dated;  // the draws and the change log keep each draw's date
+  // Every draw in index order, each row handed to kTakeDrawFunction: index, numbers[, date].
+  const char* loadDraws;
   // Every draw in index order as plain columns: index, six numbers[, date].
   const char* readDraws;
   // Every row of the change log, oldest first: index, six old numbers, six new, time[, date].
