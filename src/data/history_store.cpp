@@ -40,7 +40,7 @@ HistoryStore::~HistoryStore() { Close(); }
 HistoryStore::HistoryStore(HistoryStore&& other) noexcept
     : file_(std::move(other.file_)),
       options_(std::move(other.options_)),
-      fileSystem_(other.fileSystem_),
+      fileSystem_(std::move(other.fileSystem_)),
       state_(other.state_),
       startupProblem_(std::move(other.startupProblem_)),
       readOnly_(std::move(other.readOnly_)),
@@ -53,7 +53,7 @@ HistoryStore& HistoryStore::operator=(HistoryStore&& other) noexcept {
     Close();
     file_ = std::move(other.file_);
     options_ = std::move(other.options_);
-    fileSystem_ = other.fileSystem_;
+    fileSystem_ = std::move(other.fileSystem_);
     state_ = other.state_;
     startupProblem_ = std::move(other.startupProblem_);
     readOnly_ = std::move(other.readOnly_);

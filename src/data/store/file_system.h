@@ -55,7 +55,8 @@ class FileSystem {
   // A new empty file named `prefix` and six random letters and digits, held.
   virtual HeldFile MakeHeldFile(const std::string& prefix) = 0;
   // Holds an existing regular file (never through a link) unless another holds it already:
-  // ENOENT when there is none, EWOULDBLOCK when another holds it.
+  // ENOENT when there is none, EINVAL for what is not a regular file, EWOULDBLOCK when another
+  // holds it.
   virtual HeldFile TryHold(const std::filesystem::path& file) = 0;
 
   // Copies the bytes of `from` over the file `to`.

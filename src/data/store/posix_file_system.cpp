@@ -113,15 +113,15 @@ HeldFile PosixFileSystem::TryHold(const fs::path& file) {
   }
   auto hold = std::make_unique<DescriptorHold>(fd);
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    held.error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     held.error = EINVAL;
-  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    held.error = errno;
-  } else {
-    held.hold = std::move(hold);
+    return held;
   }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    held.error = errno;
+    return held;
+  }
+  held.hold = std::move(hold);
   return held;
 }
 
