@@ -383,104 +383,126 @@ TEST(StoreFileSystemFaults, AStartUpIsNeverDamagedByAFailedCall) {
   }
 }
 
+// What a run of the store starts from and does: a first save, a new history in place of a saved
+// file, or a start-up on a saved file, on a file of the first format, or beside a leftover.
+enum class Scenario { FirstSave, NewHistory, StartUp, Upgrade, Leftover };
+constexpr const char* kLeftover = "history.sqlite.new-AbC123";
+
+void PrepareRun(Scenario run, Prepared& prepared) {
+  switch (run) {
+    case Scenario::FirstSave:
+      prepared.history = BuiltinHistory();
+      break;
+    case Scenario::NewHistory:
+    case Scenario::StartUp:
+      PrepareFile(prepared);
+      break;
+    case Scenario::Leftover:
+      PrepareFile(prepared);
+      WriteBytes(prepared.folder.Path() / kLeftover, "left");
+      break;
+    case Scenario::Upgrade:
+      fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", prepared.file);
+      break;
+  }
+}
+
+// The run with the first call of kind `call` failing: what the user reads, the store as it is
+// left, and the history the file holds if the run was saved.
+struct RunEnd {
+  std::string told;
+  StartupHistory startup;
+  DrawHistory saved;
+};
+RunEnd RunFailing(Scenario run, FileCall call, const Prepared& prepared) {
+  auto files = std::make_shared<FaultFileSystem>();
+  const bool atStart =
+      run == Scenario::StartUp || run == Scenario::Upgrade || run == Scenario::Leftover;
+  if (atStart) files->Arm(call, 1);
+  RunEnd end{"", LoadOrBuiltin(prepared.file, kQuickLocks, files), prepared.history};
+  end.told = end.startup.message.value_or("");
+  if (!atStart) {
+    files->Arm(call, 1);
+    std::optional<StoreError> error;
+    if (run == Scenario::FirstSave) {
+      end.saved = Applied(end.startup.history, {{kBuiltinTotalDraws, kNewDraw}});
+      const auto saved =
+          end.startup.store.SaveDraw(end.startup.history, kBuiltinTotalDraws, kNewDraw);
+      if (!saved) error = saved.Error();
+    } else {
+      end.saved = EvenHistory(kDraws + 9);
+      const auto started = end.startup.store.StartNewHistory(end.saved);
+      if (!started) error = started.Error();
+    }
+    if (error) end.told = SaveFailureMessage(*error);
+  }
+  EXPECT_TRUE(files->Fired());
+  return end;
+}
+
 // Each call the store makes to the file system, failed once where it matters most: what the user
 // is told, and what the file holds afterwards.
 TEST(StoreFileSystemFaults, EachFailedCallTellsTheUserWhatHappened) {
-  enum class Run { FirstSave, NewHistory, StartUp, Upgrade, Leftover };
   struct Case {
     const char* name;
-    Run run;
+    Scenario run;
     FileCall call;
-    const char* told;  // in the message the user reads
+    const char* told;  // in the message the user reads; empty: nothing is told
     bool saved;        // the file holds the change afterwards
   };
   const Case cases[] = {
-      {"the data folder cannot be made", Run::FirstSave, FileCall::MakeFolders,
+      {"the data folder cannot be made", Scenario::FirstSave, FileCall::MakeFolders,
        "could not be made (Input/output error)", false},
-      {"no new file can be made", Run::FirstSave, FileCall::MakeHeldFile,
+      {"no new file can be made", Scenario::FirstSave, FileCall::MakeHeldFile,
        "no new file could be made in", false},
-      {"the new file cannot be flushed", Run::FirstSave, FileCall::FlushFile,
+      {"the new file cannot be flushed", Scenario::FirstSave, FileCall::FlushFile,
        "the new file could not be written to disk (Input/output error)", false},
-      {"the new file cannot be renamed into place", Run::FirstSave, FileCall::RenameNoReplace,
+      {"the new file cannot be renamed into place", Scenario::FirstSave, FileCall::RenameNoReplace,
        "the new file could not be put in place (Input/output error)", false},
-      {"the folder cannot be flushed after the rename", Run::FirstSave, FileCall::FlushFolder,
+      {"the folder cannot be flushed after the rename", Scenario::FirstSave, FileCall::FlushFolder,
        "The draw was saved", true},
-      {"the current file cannot be kept aside", Run::NewHistory, FileCall::Link,
+      {"the current file cannot be kept aside", Scenario::NewHistory, FileCall::Link,
        "the current file could not be kept aside as", false},
-      {"the new history cannot take the file's place", Run::NewHistory, FileCall::Rename,
+      {"the new history cannot take the file's place", Scenario::NewHistory, FileCall::Rename,
        "the new file could not be put in place (Input/output error)", false},
-      {"the file cannot be looked at", Run::StartUp, FileCall::Examine,
+      {"the file cannot be looked at", Scenario::StartUp, FileCall::Examine,
        "could not be used: it could not be reached (Input/output error)", false},
-      {"no copy can be made before the upgrade", Run::Upgrade, FileCall::CopyOnto,
+      {"no copy can be made before the upgrade", Scenario::Upgrade, FileCall::CopyOnto,
        "no copy of the file could be made (Input/output error)", false},
-      {"the copy cannot be flushed", Run::Upgrade, FileCall::FlushFile,
+      {"the copy cannot be flushed", Scenario::Upgrade, FileCall::FlushFile,
        "the copy of the file could not be written to disk (Input/output error)", false},
-      {"the copy cannot be named", Run::Upgrade, FileCall::RenameNoReplace,
+      {"the copy cannot be named", Scenario::Upgrade, FileCall::RenameNoReplace,
        "the copy could not be named", false},
-      {"the copy's folder cannot be flushed", Run::Upgrade, FileCall::FlushFolder,
+      {"the copy's folder cannot be flushed", Scenario::Upgrade, FileCall::FlushFolder,
        "could not be flushed to the disk (Input/output error)", false},
-      {"a leftover cannot be held", Run::Leftover, FileCall::TryHold, "", false},
-      {"a leftover cannot be removed", Run::Leftover, FileCall::Remove, "", false},
+      {"a leftover cannot be held", Scenario::Leftover, FileCall::TryHold, "", false},
+      {"a leftover cannot be removed", Scenario::Leftover, FileCall::Remove, "", false},
   };
-  const std::string leftover = "history.sqlite.new-AbC123";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Prepared prepared;
-    switch (c.run) {
-      case Run::FirstSave:
-        break;
-      case Run::NewHistory:
-      case Run::StartUp:
-        PrepareFile(prepared);
-        break;
-      case Run::Leftover:
-        PrepareFile(prepared);
-        WriteBytes(prepared.folder.Path() / leftover, "left");
-        break;
-      case Run::Upgrade:
-        fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", prepared.file);
-        break;
-    }
+    PrepareRun(c.run, prepared);
     const std::string bytes = ReadBytes(prepared.file);
-    const DrawHistory before = c.run == Run::FirstSave ? BuiltinHistory() : prepared.history;
-    auto files = std::make_shared<FaultFileSystem>();
-    const bool atStart = c.run == Run::StartUp || c.run == Run::Upgrade || c.run == Run::Leftover;
-    if (atStart) files->Arm(c.call, 1);
-    StartupHistory startup = LoadOrBuiltin(prepared.file, kQuickLocks, files);
-    std::string told = startup.message.value_or("");
-    DrawHistory expected = before;
-    if (!atStart) {
-      files->Arm(c.call, 1);
-      if (c.run == Run::FirstSave) {
-        expected = Applied(startup.history, {{kBuiltinTotalDraws, kNewDraw}});
-        const auto saved = startup.store.SaveDraw(startup.history, kBuiltinTotalDraws, kNewDraw);
-        if (!saved) told = SaveFailureMessage(saved.Error());
-      } else {
-        expected = EvenHistory(kDraws + 9);
-        const auto started = startup.store.StartNewHistory(expected);
-        if (!started) told = SaveFailureMessage(started.Error());
-      }
-    }
-    EXPECT_TRUE(files->Fired());
+    RunEnd end = RunFailing(c.run, c.call, prepared);
     if (*c.told == '\0') {
-      EXPECT_EQ(told, "");
+      EXPECT_EQ(end.told, "");
     } else {
-      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_NE(end.told.find(c.told), std::string::npos) << end.told;
     }
     if (c.saved) {
-      EXPECT_EQ(Reopen(prepared.file).history.Archive(), expected.Archive());
+      EXPECT_EQ(Reopen(prepared.file).history.Archive(), end.saved.Archive());
     } else {
       EXPECT_EQ(ReadBytes(prepared.file), bytes);  // the file in place is as it was, or none
     }
-    if (c.run == Run::Upgrade) {
-      EXPECT_EQ(startup.history.TotalDraws(), 210);  // shown read-only
-      EXPECT_FALSE(startup.store.SaveDraw(startup.history, 210, kNewDraw));
+    if (c.run == Scenario::Upgrade) {
+      EXPECT_EQ(end.startup.history.TotalDraws(), 210);  // shown read-only
+      EXPECT_FALSE(end.startup.store.SaveDraw(end.startup.history, 210, kNewDraw));
     }
-    if (c.run == Run::Leftover) {
-      EXPECT_EQ(startup.history.Archive(), before.Archive());
-      EXPECT_TRUE(fs::exists(prepared.folder.Path() / leftover));  // until the next start
+    if (c.run == Scenario::Leftover) {
+      EXPECT_EQ(end.startup.history.Archive(), prepared.history.Archive());
+      EXPECT_TRUE(fs::exists(prepared.folder.Path() / kLeftover));  // until the next start
       Reopen(prepared.file);
-      EXPECT_FALSE(fs::exists(prepared.folder.Path() / leftover));
+      EXPECT_FALSE(fs::exists(prepared.folder.Path() / kLeftover));
     }
   }
 }
