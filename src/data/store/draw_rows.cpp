@@ -138,7 +138,7 @@ RowFault CheckRow(const DrawRow& row, sqlite3_int64 expected, bool checkDate,
 StoreResult<DrawHistory> ReadDraws(sqlite3* db, const FileFormat& format) {
   DrawTaker taker(format.dated);
   // The function goes after the statement that calls it is finalized.
-  const TakeDrawFunction function(db, 1 + kNumbersPerDraw + (format.dated ? 1 : 0), taker);
+  const TakeDrawFunction function(db, format.loadArguments, taker);
   if (function.Code() != SQLITE_OK) return CodeError(db, function.Code());
   Statement select(db, format.loadDraws);
   if (!select.Prepared()) {

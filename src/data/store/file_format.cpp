@@ -28,17 +28,25 @@ CREATE TABLE change_log (
 )sql";
 
 constexpr FileFormat kFormats[] = {
-    {kUndatedSchemaVersion, false,
-     "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6) FROM draws ORDER BY draw_index",
-     "SELECT draw_index, n1, n2, n3, n4, n5, n6 FROM draws ORDER BY draw_index",
-     "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, new_n2, new_n3, "
-     "new_n4, new_n5, new_n6, changed_at FROM change_log ORDER BY change_id"},
-    {kHistorySchemaVersion, true,
-     "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6, draw_date) FROM draws"
-     " ORDER BY draw_index",
-     "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM draws ORDER BY draw_index",
-     "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, new_n2, new_n3, "
-     "new_n4, new_n5, new_n6, changed_at, draw_date FROM change_log ORDER BY change_id"},
+    {.version = kUndatedSchemaVersion,
+     .dated = false,
+     .loadDraws =
+         "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6) FROM draws ORDER BY draw_index",
+     .loadArguments = 7,
+     .readDraws = "SELECT draw_index, n1, n2, n3, n4, n5, n6 FROM draws ORDER BY draw_index",
+     .readChanges = "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
+                    "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at FROM change_log "
+                    "ORDER BY change_id"},
+    {.version = kHistorySchemaVersion,
+     .dated = true,
+     .loadDraws = "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6, draw_date) FROM draws "
+                  "ORDER BY draw_index",
+     .loadArguments = 8,
+     .readDraws =
+         "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM draws ORDER BY draw_index",
+     .readChanges = "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
+                    "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date FROM change_log "
+                    "ORDER BY change_id"},
 };
 
 }  // namespace

@@ -27,8 +27,10 @@ inline constexpr const char* kTakeDrawFunction = "take_draw";
 struct FileFormat {
   int version;
   bool dated;  // the draws and the change log keep each draw's date
-  // Every draw in index order, each row handed to kTakeDrawFunction: index, numbers[, date].
+  // Every draw in index order, each row handed to kTakeDrawFunction as its `loadArguments`
+  // arguments: index, numbers[, date].
   const char* loadDraws;
+  int loadArguments;
   // Every draw in index order as plain columns: index, six numbers[, date].
   const char* readDraws;
   // Every row of the change log, oldest first: index, six old numbers, six new, time[, date].
