@@ -2,6 +2,7 @@
 #include "data/store/file_format.h"
 
 #include <string>
+#include <string_view>
 
 #include "data/store/connection.h"
 
@@ -69,6 +70,24 @@ const FileFormat* FormatOf(int version) {
     if (format.version == version) return &format;
   }
   return nullptr;
+}
+
+bool OnlyTheDrawsChecks(sqlite3* db) {
+  Statement others(
+      db, "SELECT count(*) FROM sqlite_schema WHERE name <> 'draws' AND sql LIKE '%check%'");
+  if (!others.Prepared() || others.Step() != SQLITE_ROW ||
+      sqlite3_column_int64(others.Get(), 0) != 0) {
+    return false;
+  }
+  Statement draws(db, "SELECT sql FROM sqlite_schema WHERE name = 'draws'");
+  if (!draws.Prepared() || draws.Step() != SQLITE_ROW) return false;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(draws.Get(), 0));
+  if (text == nullptr) return false;
+  // SQLite keeps a table's statement from CREATE to its closing parenthesis.
+  std::string_view ours = kDrawsTable;
+  ours.remove_prefix(ours.find("CREATE"));
+  ours.remove_suffix(ours.size() - ours.rfind(')') - 1);
+  return ours == text && draws.Step() == SQLITE_DONE;
 }
 
 StoreResult<int> CheckHeader(sqlite3* db) {

@@ -58,6 +58,11 @@ inline constexpr const char* kSaveStatements[] = {kSelectDraw, kLastIndex, kInse
 // The current format's draws table, which the upgrade from the first format makes too.
 extern const char* const kDrawsTable;
 
+// Whether every CHECK constraint in the file's schema is one of the draws table as this version
+// writes it (each draw's index at least 0, each number from 1 to 49), all of which a draw that
+// the load takes (draw_rows.h) holds: then SQLite's check need not evaluate them on every row.
+bool OnlyTheDrawsChecks(sqlite3* db);
+
 // Checks the header of an open file: ours, and of a format this version reads. The format's
 // version, or why not (Damaged for another program's file or an unknown format, NewerVersion).
 StoreResult<int> CheckHeader(sqlite3* db);

@@ -43,7 +43,7 @@ StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file, i
   const FileFormat& format = *FormatOf(version);
   QuickCheckBeside check(file);
   auto history = ReadDraws(db, format);
-  if (auto problem = check.Result(db)) return *problem;
+  if (auto problem = check.Result(db, history.Ok())) return *problem;
   if (!history) return history.Error();
   const int count = history.Value().TotalDraws();
   if (count < kRingSize) {

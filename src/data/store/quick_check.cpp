@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/store/connection.h"
+#include "data/store/file_format.h"
 #include "data/store/printable.h"
 
 namespace lotto::store {
@@ -68,9 +69,11 @@ QuickCheckBeside::~QuickCheckBeside() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::optional<StoreError> QuickCheckBeside::Result(sqlite3* reader) {
+std::optional<StoreError> QuickCheckBeside::Result(sqlite3* reader, bool allTaken) {
   if (thread_.joinable()) thread_.join();
   if (checkOnReader_ || HasMoved(reader)) return QuickCheck(reader);
+  const bool damaged = problem_ && problem_->kind == StoreError::Kind::Damaged;
+  if (checksLeftOut_ && (!allTaken || damaged)) return QuickCheck(reader);
   return problem_;
 }
 
@@ -87,6 +90,8 @@ void QuickCheckBeside::Run() {
     checkOnReader_ = true;
     return;
   }
+  checksLeftOut_ =
+      OnlyTheDrawsChecks(db) && Exec(db, "PRAGMA ignore_check_constraints = ON") == SQLITE_OK;
   problem_ = QuickCheck(db, &checkOnReader_);
   Exec(db, "ROLLBACK");
 }
