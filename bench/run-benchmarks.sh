@@ -269,14 +269,20 @@ table="$work/results.md"
   echo "reading every row, and \`sqlite3 -csv FILE 'select * from draws'\` exporting them; each"
   echo "program's output goes to /dev/null. \"Loaded\" is lotto-report printing a short table"
   echo "(overdue) from the same history: its peak memory is the program's with that history loaded."
-  echo "The start-up load is the store's, in the process (Store/Load above); the rest are whole"
-  echo "programs, from the process's start to its end."
+  echo "The start-up load is the store's, in the process (Store/Load above), held also against a"
+  echo "bare read of the same rows through SQLite's C API (Store/Floor/BareRead: each row's eight"
+  echo "values taken with sqlite3_column_int64 and nothing checked); the rest are whole programs,"
+  echo "from the process's start to its end."
   echo
   echo "| Measure | Time | Peak memory (MiB) | Floor | Against the floor | Goal | |"
   echo "|---|---:|---:|---|---:|---|---|"
   against="$(ratio "$load_ms" "$shell_read_ms")"
   echo "| start-up load | $(shown Store/Load/1M) | — | shell reading the rows, $shell_read_ms |" \
        "$against | time ≤ 1.25 | $(verdict "$against" 1.25) |"
+  against="$(ratio "$load_ms" "${result[Store/Floor/BareRead/1M]:-}")"
+  echo "| start-up load | $(shown Store/Load/1M) | — | bare read of the rows through the C API," \
+       "$(shown Store/Floor/BareRead/1M) | $against | time ≤ 1.1 |" \
+       "$([ "$against" = — ] && echo — || verdict "$against" 1.1) |"
   for kind in export dates; do
     if [ "$kind" = export ]; then ms="$export_ms"; row=3; else ms="$dates_ms"; row=4; fi
     kib="$(line_of median_peak_kib $row)"

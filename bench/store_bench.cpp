@@ -7,11 +7,15 @@
 // Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>,
 // and Store/UpgradeFirstFormat/<history>: the start-up load of a file of the first format (no
 // dates), which copies it beside itself and upgrades it to the schedule's dates, for the
-// histories the schedule dates before 9999 (not the million draws).
+// histories the schedule dates before 9999 (not the million draws). Beside the load, its floor
+// Store/Floor/BareRead/<history>: the same file's rows read through SQLite's C API and nothing
+// more (open, one read transaction, every row of the draws in index order with each of its
+// eight values taken by sqlite3_column_int64 into plain arrays, no check of any kind).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +104,39 @@ void Load(benchmark::State& state, const SavedFile& saved) {
   }
 }
 
+// The floor of the load: the rows of the same file and nothing else done with them.
+void BareRead(benchmark::State& state, const SavedFile& saved) {
+  const auto rows = static_cast<std::size_t>(saved.history.TotalDraws());
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(saved.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM draws"
+                       " ORDER BY draw_index",
+                       -1, &select, nullptr);
+    std::vector<std::int64_t> indices;
+    std::vector<std::uint8_t> numbers;
+    std::vector<std::int64_t> dates;
+    indices.reserve(rows);
+    numbers.reserve(rows * kNumbersPerDraw);
+    dates.reserve(rows);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      indices.push_back(sqlite3_column_int64(select, 0));
+      for (int column = 1; column <= kNumbersPerDraw; ++column) {
+        numbers.push_back(static_cast<std::uint8_t>(sqlite3_column_int64(select, column)));
+      }
+      dates.push_back(sqlite3_column_int64(select, 7));
+    }
+    sqlite3_finalize(select);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (dates.size() != rows) return state.SkipWithError("the rows were not all read");
+    benchmark::DoNotOptimize(numbers.data());
+  }
+}
+
 enum class SaveKind { Corrected, New };
 
 // One save per iteration into a copy of the file; the history in memory follows each save, as
@@ -173,6 +210,9 @@ void UpgradeFirstFormat(benchmark::State& state, const fs::path& firstFormat) {
 
 void RegisterStore(const SavedFile& saved) {
   benchmark::RegisterBenchmark(("Store/Load/" + saved.name).c_str(), Load, std::cref(saved))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("Store/Floor/BareRead/" + saved.name).c_str(), BareRead,
+                               std::cref(saved))
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("Store/SaveCorrectedDraw/" + saved.name).c_str(), Save,
                                std::cref(saved), SaveKind::Corrected)

@@ -1,24 +1,30 @@
 #pragma once
 // The saved history: one SQLite file in the user's data folder that holds every draw of the
-// archive in order, and a log of every change made on the entry screen with the numbers it
-// replaced, so that no correction destroys what was there before.
+// archive in order with its date, and a log of every change made on the entry screen with the
+// numbers it replaced, so that no correction destroys what was there before.
 //
-// There is no file until the first save. That save writes the whole archive into a temporary
-// file in the same folder, flushes it and renames it into place, so that a crash never leaves
-// half a file; later saves write only the changed draw and its log row, in one transaction with
-// a rollback journal. A file present at start-up is opened without creating it and checked
-// before anything is read from it.
-//
-// The store never replaces or sets aside a file on its own. A file is damaged only when two
-// separate reads find the same fault; anything else that stops the check (an I/O error, a lock,
-// a permission, a lack of memory, a check that does not repeat) makes the file unreadable for
-// this run, and a file of a newer format is refused the same way: every save is then refused
-// and the file stays as it is. Only StartNewHistory, which the user asks for, puts a new file in
-// place, and it keeps the earlier one aside under a new name.
+// What the store promises:
+//   - When it saves. There is no file until the first save; that save writes the whole archive
+//     into a temporary file beside it, flushes it, renames it into place and flushes the folder,
+//     so that a crash never leaves half a file. Every later save writes only the changed draws
+//     and their log rows, in one transaction with a rollback journal and a full flush. A save is
+//     reported done only when the file holds it; when a commit reports an error the file is read
+//     back to see whether it holds the change, and memory follows the file (ChangeIsInFile).
+//   - What it never replaces. The store never replaces, removes or sets aside a file on its own.
+//     A file present at start-up is opened without creating it and checked before anything is
+//     read from it; it is damaged only when two separate readings find the same fault in it.
+//     Anything else that stops the check (an I/O error, a lock, a permission, a lack of memory,
+//     a fault that does not repeat), or a file of a newer format, makes it unreadable for the
+//     run: every save is refused and the file stays as it is. Only StartNewHistory, which the
+//     user asks for, puts a new file in place, and it keeps the earlier one aside under a new
+//     name. A file of an earlier format is upgraded only after a copy of it is kept beside it.
+//   - What it tells. Every failure comes back as a StoreError with the file and the reason in
+//     words the user can act on (the system's or SQLite's own reason attached), and the
+//     messages below say it whole: what happened, what the file holds, what to do next.
 //
 // The store never changes the history in memory. The caller applies a change (ApplyDrawChange)
-// only after SaveDraw has reported it in the file (ChangeIsInFile for the one error that says
-// so). Errors come back as values with their reason.
+// only after SaveDraw has reported it in the file. The parts behind this header are in
+// data/store/.
 
 #include <cstdint>
 #include <ctime>
@@ -37,6 +43,10 @@
 struct sqlite3;
 
 namespace lotto {
+
+namespace store {
+class FileSystem;
+}  // namespace store
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 // "L649" in the database header, so that another program's database is never taken for ours.
@@ -116,15 +126,18 @@ struct NewHistory {
 
 struct StoreOptions {
   int busyTimeoutMs = kDefaultBusyTimeoutMs;  // how long to wait for a lock held by another
-  // Flushes a folder to the disk after a rename into it: 0, or the errno. None: fsync of the
-  // folder. Tests give one that fails, which no real file system does on demand.
+  // Flushes the history's folder to the disk after a rename into it: 0, or the errno. None: the
+  // file system's FlushFolder. Tests give one that fails, which no real file system does on
+  // demand.
   std::function<int(const std::filesystem::path& folder)> flushFolder;
 };
 
 class HistoryStore {
  public:
-  // The file need not exist; an empty path means there is no place to save.
-  explicit HistoryStore(std::filesystem::path file, StoreOptions options = {});
+  // The file need not exist; an empty path means there is no place to save. Every call the store
+  // makes to the file system beside SQLite's goes to `fileSystem` (none: the system's own).
+  explicit HistoryStore(std::filesystem::path file, StoreOptions options = {},
+                        std::shared_ptr<store::FileSystem> fileSystem = nullptr);
   ~HistoryStore();
   HistoryStore(HistoryStore&& other) noexcept;
   HistoryStore& operator=(HistoryStore&& other) noexcept;
@@ -194,19 +207,15 @@ class HistoryStore {
   // Flushes the folder when a rename into it is not yet on the disk; the error says the
   // change is in the file but not yet safe.
   std::optional<StoreError> FlushFolder(const NewHistory& done);
-  std::string RefusalReason() const;
   StoreResult<SaveOutcome> WriteChanges(const DrawHistory& history,
                                         const std::vector<DrawChange>& changes);
-  // One attempt; `committing` is set once COMMIT has been asked for.
-  StoreResult<SaveOutcome> WriteChangesOnce(const DrawHistory& history,
-                                            const std::vector<DrawChange>& changes,
-                                            bool& committing);
   bool EnsureOpen(StoreError& error);
   StoreError Failure(StoreError::Kind kind, std::string reason) const;
   void Close();
 
   std::filesystem::path file_;
   StoreOptions options_;
+  std::shared_ptr<store::FileSystem> fileSystem_;
   State state_ = State::NoFile;
   std::optional<StoreError> startupProblem_;  // why the state is Refused
   std::optional<DrawHistory> readOnly_;
@@ -237,7 +246,8 @@ struct StartupHistory {
   // file kept aside) or to keep running on the built-in draws without saving.
   bool askAboutDamage = false;
 };
-StartupHistory LoadOrBuiltin(const std::filesystem::path& file, StoreOptions options = {});
+StartupHistory LoadOrBuiltin(const std::filesystem::path& file, StoreOptions options = {},
+                             std::shared_ptr<store::FileSystem> fileSystem = nullptr);
 
 // The user's answer "start a new saved history" to the damage question: the built-in draws
 // become the saved history and the damaged file is kept aside. What to tell the user.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -185,6 +187,79 @@ TEST(DatedStore, DatesThatAreNotRealOrDoNotRiseAreDamage) {
     ASSERT_TRUE(startup.message.has_value());
     EXPECT_TRUE(startup.askAboutDamage);
     EXPECT_NE(startup.message->find(c.reason), std::string::npos) << *startup.message;
+  }
+}
+
+// The bytes of a value as SQLite keeps it in a record: a real as a big-endian double.
+std::string RealBytes(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string bytes;
+  for (int shift = 56; shift >= 0; shift -= 8) bytes += static_cast<char>(bits >> shift & 0xff);
+  return bytes;
+}
+
+// A value of any type but INTEGER is damage, even one that would read as a valid number or date:
+// a whole number or a date kept as a real, a date kept as a text of digits. SQLite stores these
+// only when the file's bytes are changed, so each is written as a value of the same length that
+// SQLite keeps, then its bytes are changed in the file; the file stays well-formed. SQLite's own
+// check finds the text of digits; the load refuses the reals itself.
+TEST(DatedStore, ValuesOfAnotherTypeAreDamageThoughTheyReadAsNumbers) {
+  struct Case {
+    const char* name;
+    const char* column;
+    // The SQL value written first, and its bytes in the file before and after the change.
+    std::function<std::string(long long value)> written, before, after;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a number kept as a fraction", "n3", [](long long n) { return std::to_string(n) + ".5"; },
+       [](long long n) { return RealBytes(static_cast<double>(n) + 0.5); },
+       [](long long n) { return RealBytes(static_cast<double>(n) + 0.5); },
+       "draw 41 is not six different numbers from 1 to 49"},
+      {"a whole number kept as a real", "n1", [](long long n) { return std::to_string(n) + ".5"; },
+       [](long long n) { return RealBytes(static_cast<double>(n) + 0.5); },
+       [](long long n) { return RealBytes(static_cast<double>(n)); },
+       "draw 41 is not six different numbers from 1 to 49"},
+      {"a date kept as a real", "draw_date",
+       [](long long date) { return std::to_string(date) + ".5"; },
+       [](long long date) { return RealBytes(static_cast<double>(date) + 0.5); },
+       [](long long date) { return RealBytes(static_cast<double>(date)); },
+       "draw 41 has no date from January 1, 1901"},
+      {"a date kept as a text of digits", "draw_date",
+       [](long long) { return std::string("'abcdefgh'"); },
+       [](long long) { return std::string("abcdefgh"); },
+       [](long long date) { return std::to_string(date); },
+       "found damage (TEXT value in draws.draw_date)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    const fs::path file = folder.Path() / kHistoryFileName;
+    {
+      DrawHistory history = DatedHistory(DrawDays({1980, 1, 1}, 300, {3, 6}));
+      HistoryStore store(file, kQuickLocks);
+      ASSERT_TRUE(store.Load());
+      ASSERT_TRUE(store.SaveDraw(history, 5, kCorrection));
+    }
+    const std::string column = c.column;
+    const long long value = std::stoll(
+        Column(file, ("SELECT " + column + " FROM draws WHERE draw_index = 40").c_str()).at(0));
+    Exec(file, ("UPDATE draws SET " + column + " = " + c.written(value) + " WHERE draw_index = 40")
+                   .c_str());
+    std::string bytes = ReadBytes(file);
+    const std::string before = c.before(value);
+    const std::size_t at = bytes.find(before);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(before, at + 1), std::string::npos) << "the value's bytes are not unique";
+    bytes.replace(at, before.size(), c.after(value));
+    WriteBytes(file, bytes);
+
+    StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
+    ASSERT_TRUE(startup.message.has_value());
+    EXPECT_TRUE(startup.askAboutDamage);
+    EXPECT_NE(startup.message->find(c.reason), std::string::npos) << *startup.message;
+    EXPECT_EQ(ReadBytes(file), bytes);
   }
 }
 

@@ -1,16 +1,21 @@
 // The saved history when one call to the disk fails: every read, write, sync, lock and unlock a
-// save or a start-up makes is failed in turn through a test VFS, and each outcome is checked
-// against what the file holds afterwards. A save is either reported saved and in the file, or
-// reported failed and not in the file; a start-up either shows the file's draws or calls the
-// file unreadable (never damaged), and leaves it as it was.
+// save or a start-up makes is failed in turn through a test VFS, and every call the store makes
+// to the file system itself (a look at the file, a folder made, a temporary, a copy, a flush, a
+// rename, a link, a removal) through a test file system; each outcome is checked against what
+// the file holds afterwards. A save is either reported saved and in the file, or reported failed
+// and not in the file; a start-up either shows the file's draws or calls the file unreadable
+// (never damaged), and leaves it as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "data/builtin_history.h"
 #include "data/history_store.h"
+#include "support/fault_file_system.h"
 #include "support/fault_vfs.h"
 #include "support/fixtures.h"
 #include "support/temporary_folder.h"
@@ -245,6 +250,259 @@ TEST(StoreFaults, AReadErrorAtStartUpIsNeverDamage) {
       }
       EXPECT_EQ(ReadBytes(prepared.file), bytes);
       EXPECT_EQ(NamesIn(prepared.folder.Path()), std::set<std::string>{kHistoryFileName});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lotto::test
+
+namespace lotto::test {
+namespace {
+
+// How many calls of each kind the operation makes on the file system when nothing fails.
+std::vector<int> CleanFileCounts(const Operation& operation) {
+  Prepared prepared;
+  if (operation.fileFirst) PrepareFile(prepared);
+  auto files = std::make_shared<FaultFileSystem>();
+  HistoryStore store(prepared.file, kQuickLocks, files);
+  EXPECT_TRUE(store.Load());
+  files->Arm(FileCall::Examine, 0);
+  EXPECT_TRUE(operation.run(store, prepared.history));
+  std::vector<int> counts;
+  for (FileCall call : kFileCalls) counts.push_back(files->Count(call));
+  return counts;
+}
+
+TEST(StoreFileSystemFaults, EverySaveIsReportedAsTheFileHoldsIt) {
+  for (const Operation& operation : Operations()) {
+    const std::vector<int> counts = CleanFileCounts(operation);
+    for (FileCall call : kFileCalls) {
+      const int total = counts[static_cast<std::size_t>(call)];
+      for (int nth = 1; nth <= total; ++nth) {
+        SCOPED_TRACE(std::string(operation.name) + ", " + FileCallName(call) + " " +
+                     std::to_string(nth) + " of " + std::to_string(total));
+        Prepared prepared;
+        if (operation.fileFirst) PrepareFile(prepared);
+        const std::string bytes = ReadBytes(prepared.file);
+        auto files = std::make_shared<FaultFileSystem>();
+        HistoryStore store(prepared.file, kQuickLocks, files);
+        ASSERT_TRUE(store.Load());
+        const DrawHistory expected = operation.after(prepared.history);
+
+        files->Arm(call, nth);
+        const auto result = operation.run(store, prepared.history);
+        EXPECT_TRUE(files->Fired());
+        files->Arm(call, 0);
+        const bool reportedSaved = result || ChangeIsInFile(result.Error());
+        if (!result) {
+          EXPECT_TRUE(result.Error().kind == StoreError::Kind::NotSaved ||
+                      result.Error().kind == StoreError::Kind::SavedNotSafe)
+              << result.Error().reason;
+          EXPECT_NE(SaveFailureMessage(result.Error()).find("Input/output error"),
+                    std::string::npos)
+              << SaveFailureMessage(result.Error());
+        }
+        // What was not saved left the file in place as it was, byte for byte.
+        if (!reportedSaved) {
+          EXPECT_EQ(ReadBytes(prepared.file), bytes);
+        }
+
+        const Reopened reopened = Reopen(prepared.file);
+        ASSERT_FALSE(reopened.message.has_value()) << *reopened.message;
+        const bool inFile =
+            fs::exists(prepared.file) && reopened.history.Archive() == expected.Archive();
+        EXPECT_EQ(reportedSaved, inFile);
+        // The start clears what a failed save left behind; a file kept aside was told of.
+        for (const std::string& name : NamesIn(prepared.folder.Path())) {
+          EXPECT_TRUE(
+              std::regex_match(name, std::regex(R"(history\.sqlite(\.replaced-\d{8}-\d{6})?)")))
+              << name;
+        }
+        const DrawHistory memory = reportedSaved ? expected : prepared.history;
+        const int next = memory.TotalDraws();
+        const auto again = store.SaveDraw(memory, next, Draw{11, 12, 13, 14, 15, 16});
+        ASSERT_TRUE(again) << again.Error().reason;
+        EXPECT_EQ(Reopen(prepared.file).history.Archive(),
+                  Applied(memory, {{next, Draw{11, 12, 13, 14, 15, 16}}}).Archive());
+      }
+    }
+  }
+}
+
+// A start-up on a file of the first format beside a crash's leftover, which it clears and
+// upgrades (a copy kept beside it first): a call that fails is never damage, and the file is
+// either upgraded with its copy told of, or left byte for byte as it was.
+TEST(StoreFileSystemFaults, AStartUpIsNeverDamagedByAFailedCall) {
+  auto prepare = [](const TemporaryFolder& folder) {
+    const fs::path file = folder.Path() / kHistoryFileName;
+    fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", file);
+    WriteBytes(folder.Path() / "history.sqlite.new-AbC123", "left");
+    return file;
+  };
+  std::vector<int> counts;
+  {
+    TemporaryFolder folder;
+    auto files = std::make_shared<FaultFileSystem>();
+    files->Arm(FileCall::Examine, 0);
+    const StartupHistory startup = LoadOrBuiltin(prepare(folder), kQuickLocks, files);
+    ASSERT_FALSE(startup.message.has_value()) << *startup.message;
+    for (FileCall call : kFileCalls) counts.push_back(files->Count(call));
+  }
+  for (FileCall call : kFileCalls) {
+    for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+      SCOPED_TRACE(std::string(FileCallName(call)) + " " + std::to_string(nth));
+      TemporaryFolder folder;
+      const fs::path file = prepare(folder);
+      const std::string bytes = ReadBytes(file);
+      auto files = std::make_shared<FaultFileSystem>();
+      files->Arm(call, nth);
+      StartupHistory startup = LoadOrBuiltin(file, kQuickLocks, files);
+      EXPECT_TRUE(files->Fired());
+      EXPECT_FALSE(startup.askAboutDamage) << startup.message.value_or("");
+      if (startup.message) {
+        EXPECT_NE(startup.message->find("Input/output error"), std::string::npos)
+            << *startup.message;
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_FALSE(startup.store.SaveDraw(startup.history, 210, kNewDraw));
+      } else if (startup.store.UpgradeCopy()) {
+        EXPECT_EQ(ReadBytes(*startup.store.UpgradeCopy()), bytes);
+      } else {
+        EXPECT_EQ(ReadBytes(file), bytes);
+      }
+      EXPECT_EQ(ReadBytes(file) == bytes, !startup.store.UpgradeCopy().has_value());
+      // The next start, with nothing failing, upgrades what is left and clears the leftover.
+      const Reopened again = Reopen(file);
+      EXPECT_FALSE(again.message.has_value()) << again.message.value_or("");
+      EXPECT_EQ(again.history.TotalDraws(), 210);
+      for (const std::string& name : NamesIn(folder.Path())) {
+        EXPECT_TRUE(std::regex_match(name, std::regex(R"(history\.sqlite(\.format-1-[-\d]+)?)")))
+            << name;
+      }
+    }
+  }
+}
+
+// What a run of the store starts from and does: a first save, a new history in place of a saved
+// file, or a start-up on a saved file, on a file of the first format, or beside a leftover.
+enum class Scenario { FirstSave, NewHistory, StartUp, Upgrade, Leftover };
+constexpr const char* kLeftover = "history.sqlite.new-AbC123";
+
+void PrepareRun(Scenario run, Prepared& prepared) {
+  switch (run) {
+    case Scenario::FirstSave:
+      prepared.history = BuiltinHistory();
+      break;
+    case Scenario::NewHistory:
+    case Scenario::StartUp:
+      PrepareFile(prepared);
+      break;
+    case Scenario::Leftover:
+      PrepareFile(prepared);
+      WriteBytes(prepared.folder.Path() / kLeftover, "left");
+      break;
+    case Scenario::Upgrade:
+      fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", prepared.file);
+      break;
+  }
+}
+
+// The run with the first call of kind `call` failing: what the user reads, the store as it is
+// left, and the history the file holds if the run was saved.
+struct RunEnd {
+  std::string told;
+  StartupHistory startup;
+  DrawHistory saved;
+};
+RunEnd RunFailing(Scenario run, FileCall call, const Prepared& prepared) {
+  auto files = std::make_shared<FaultFileSystem>();
+  const bool atStart =
+      run == Scenario::StartUp || run == Scenario::Upgrade || run == Scenario::Leftover;
+  if (atStart) files->Arm(call, 1);
+  RunEnd end{"", LoadOrBuiltin(prepared.file, kQuickLocks, files), prepared.history};
+  end.told = end.startup.message.value_or("");
+  if (!atStart) {
+    files->Arm(call, 1);
+    std::optional<StoreError> error;
+    if (run == Scenario::FirstSave) {
+      end.saved = Applied(end.startup.history, {{kBuiltinTotalDraws, kNewDraw}});
+      const auto saved =
+          end.startup.store.SaveDraw(end.startup.history, kBuiltinTotalDraws, kNewDraw);
+      if (!saved) error = saved.Error();
+    } else {
+      end.saved = EvenHistory(kDraws + 9);
+      const auto started = end.startup.store.StartNewHistory(end.saved);
+      if (!started) error = started.Error();
+    }
+    if (error) end.told = SaveFailureMessage(*error);
+  }
+  EXPECT_TRUE(files->Fired());
+  return end;
+}
+
+// Each call the store makes to the file system, failed once where it matters most: what the user
+// is told, and what the file holds afterwards.
+TEST(StoreFileSystemFaults, EachFailedCallTellsTheUserWhatHappened) {
+  struct Case {
+    const char* name;
+    Scenario run;
+    FileCall call;
+    const char* told;  // in the message the user reads; empty: nothing is told
+    bool saved;        // the file holds the change afterwards
+  };
+  const Case cases[] = {
+      {"the data folder cannot be made", Scenario::FirstSave, FileCall::MakeFolders,
+       "could not be made (Input/output error)", false},
+      {"no new file can be made", Scenario::FirstSave, FileCall::MakeHeldFile,
+       "no new file could be made in", false},
+      {"the new file cannot be flushed", Scenario::FirstSave, FileCall::FlushFile,
+       "the new file could not be written to disk (Input/output error)", false},
+      {"the new file cannot be renamed into place", Scenario::FirstSave, FileCall::RenameNoReplace,
+       "the new file could not be put in place (Input/output error)", false},
+      {"the folder cannot be flushed after the rename", Scenario::FirstSave, FileCall::FlushFolder,
+       "The draw was saved", true},
+      {"the current file cannot be kept aside", Scenario::NewHistory, FileCall::Link,
+       "the current file could not be kept aside as", false},
+      {"the new history cannot take the file's place", Scenario::NewHistory, FileCall::Rename,
+       "the new file could not be put in place (Input/output error)", false},
+      {"the file cannot be looked at", Scenario::StartUp, FileCall::Examine,
+       "could not be used: it could not be reached (Input/output error)", false},
+      {"no copy can be made before the upgrade", Scenario::Upgrade, FileCall::CopyOnto,
+       "no copy of the file could be made (Input/output error)", false},
+      {"the copy cannot be flushed", Scenario::Upgrade, FileCall::FlushFile,
+       "the copy of the file could not be written to disk (Input/output error)", false},
+      {"the copy cannot be named", Scenario::Upgrade, FileCall::RenameNoReplace,
+       "the copy could not be named", false},
+      {"the copy's folder cannot be flushed", Scenario::Upgrade, FileCall::FlushFolder,
+       "could not be flushed to the disk (Input/output error)", false},
+      {"a leftover cannot be held", Scenario::Leftover, FileCall::TryHold, "", false},
+      {"a leftover cannot be removed", Scenario::Leftover, FileCall::Remove, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepared prepared;
+    PrepareRun(c.run, prepared);
+    const std::string bytes = ReadBytes(prepared.file);
+    RunEnd end = RunFailing(c.run, c.call, prepared);
+    if (*c.told == '\0') {
+      EXPECT_EQ(end.told, "");
+    } else {
+      EXPECT_NE(end.told.find(c.told), std::string::npos) << end.told;
+    }
+    if (c.saved) {
+      EXPECT_EQ(Reopen(prepared.file).history.Archive(), end.saved.Archive());
+    } else {
+      EXPECT_EQ(ReadBytes(prepared.file), bytes);  // the file in place is as it was, or none
+    }
+    if (c.run == Scenario::Upgrade) {
+      EXPECT_EQ(end.startup.history.TotalDraws(), 210);  // shown read-only
+      EXPECT_FALSE(end.startup.store.SaveDraw(end.startup.history, 210, kNewDraw));
+    }
+    if (c.run == Scenario::Leftover) {
+      EXPECT_EQ(end.startup.history.Archive(), prepared.history.Archive());
+      EXPECT_TRUE(fs::exists(prepared.folder.Path() / kLeftover));  // until the next start
+      Reopen(prepared.file);
+      EXPECT_FALSE(fs::exists(prepared.folder.Path() / kLeftover));
     }
   }
 }

@@ -457,6 +457,40 @@ TEST_F(StoreFixture, TheStartUpCheckCoversPagesTheDrawsDoNotUse) {
   EXPECT_EQ(ReadBytes(file), bytes);
 }
 
+// The check beside the reading may leave out only the draws' own CHECK constraints, which every
+// draw the reading takes holds: a file whose CHECKs are others is checked against them all.
+TEST_F(StoreFixture, TheStartUpCheckCoversEveryConstraintTheReadingDoesNot) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a narrower check on the numbers",
+       "UPDATE draws SET n1 = 45, n2 = 1, n3 = 2, n4 = 3, n5 = 4, n6 = 5 WHERE draw_index = 3;"
+       "PRAGMA writable_schema = ON;"
+       "UPDATE sqlite_schema SET sql = replace(sql, 'n1 BETWEEN 1 AND 49', 'n1 BETWEEN 1 AND 40')"
+       " WHERE name = 'draws'",
+       "found damage (CHECK constraint failed in draws)"},
+      {"a table of another program's with a check a row breaks",
+       "CREATE TABLE notes (x INTEGER CHECK (x > 0)); PRAGMA ignore_check_constraints = ON;"
+       "INSERT INTO notes VALUES (-1)",
+       "found damage (CHECK constraint failed in notes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder caseFolder;
+    const fs::path path = caseFolder.Path() / kHistoryFileName;
+    SpoilWithSql(path, c.sql);
+    const std::string bytes = ReadBytes(path);
+    StartupHistory startup = LoadOrBuiltin(path, kQuickLocks);
+    ASSERT_TRUE(startup.message.has_value());
+    EXPECT_TRUE(startup.askAboutDamage);
+    EXPECT_NE(startup.message->find(c.reason), std::string::npos) << *startup.message;
+    EXPECT_EQ(ReadBytes(path), bytes);
+  }
+}
+
 TEST_F(StoreFixture, StartUpReadsBesideAReaderAndAnUncommittedChange) {
   WriteOurFile(file);
   const DrawHistory saved = Restart(file);

@@ -4,7 +4,7 @@
 # Each layer may include its own headers and those of the layers listed after its colon (a
 # listed name ending in .h is that one header); a file's layer is the longest layer folder it
 # lies in. Qt headers (<Q...>, <Qt...>) only where QT is listed. System and other libraries'
-# headers in <> are free.
+# headers in <> are free, but for the operating system's in the data layer (below).
 cmake_minimum_required(VERSION 3.25)
 
 set(rules
@@ -17,6 +17,10 @@ set(rules
   "analysis:data"
   "report:analysis,app,data,platform,platform/qt,resources,screens,QT"
   "desktop:analysis,app,data,platform,platform/qt,resources,screens,report,QT")
+# In the data layer only the store's file system (data/store/posix_file_system.cpp) calls the
+# operating system: no other file there includes its headers.
+set(os_headers "^(unistd|fcntl|dirent)\\.h$|^sys/")
+set(os_caller "data/store/posix_file_system.cpp")
 # Files at the top of src/ (the programs' entry points) may include everything.
 set(top_level_allowed "analysis;app;data;desktop;platform;platform/qt;resources;screens;report;QT")
 
@@ -81,7 +85,12 @@ foreach(file ${files})
     set(ok FALSE)
     if(quote STREQUAL "<")
       # System headers are free except Qt's.
-      if(NOT header MATCHES "^Q[A-Za-z]*(/|$)")
+      if(layer STREQUAL "data" AND header MATCHES "${os_headers}" AND NOT file STREQUAL os_caller)
+        message("src/${file}: only ${os_caller} calls the operating system in the data layer; "
+                "<${header}> belongs there")
+        math(EXPR violations "${violations} + 1")
+        set(ok TRUE)  # reported once, here
+      elseif(NOT header MATCHES "^Q[A-Za-z]*(/|$)")
         set(ok TRUE)
       elseif("QT" IN_LIST allowed)
         set(ok TRUE)

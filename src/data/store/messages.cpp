@@ -1,0 +1,193 @@
+// The store's texts: the messages the program shows and the reasons they carry.
+#include "data/store/messages.h"
+
+#include <cstdio>
+
+#include "data/store/file_format.h"
+#include "data/store/file_system.h"
+
+namespace lotto {
+namespace store {
+namespace {
+
+using Kind = StoreError::Kind;
+
+constexpr const char* kDiskMayBeFailing =
+    "; the disk may be failing. Copy the file to a safe place before anything else";
+
+// What an earlier format is called in a message.
+std::string FormatName(int format) {
+  if (format == kUndatedSchemaVersion) return "the format before dates were kept";
+  return "format " + std::to_string(format);
+}
+
+}  // namespace
+
+std::string IsoDate(const CivilDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::string LoadFaultReason(RowFault fault, sqlite3_int64 draw) {
+  const std::string number = std::to_string(draw);
+  switch (fault) {
+    case RowFault::Missing:
+      return "draw " + number + " is missing";
+    case RowFault::NotSixNumbers:
+      return "draw " + number + " is not six different numbers from 1 to 49";
+    case RowFault::NoDate:
+      return "draw " + number + " has no date from January 1, 1901 to December 31, 9999";
+    case RowFault::NotLater:
+      return "the date of draw " + number + " is not later than the one before";
+    case RowFault::None:
+      break;
+  }
+  return "draw " + number + " is not as it should be";  // not reached: no fault, no reason
+}
+
+std::string RecoveryStopReason(sqlite3_int64 draw, const std::string& reason) {
+  return "draw " + std::to_string(draw) + " and every row after it: " + reason;
+}
+
+std::string RecoveryFaultReason(RowFault fault, sqlite3_int64 draw) {
+  switch (fault) {
+    case RowFault::Missing:
+      return RecoveryStopReason(draw, "draw " + std::to_string(draw) + " is missing");
+    case RowFault::NotSixNumbers:
+      return RecoveryStopReason(draw, "it is not six different numbers from 1 to 49");
+    case RowFault::NoDate:
+      return RecoveryStopReason(draw, "it has no date from January 1, 1901 to December 31, 9999");
+    case RowFault::NotLater:
+      return RecoveryStopReason(draw, "its date is not later than the one before");
+    case RowFault::None:
+      break;
+  }
+  return RecoveryStopReason(draw, "it could not be read");  // not reached
+}
+
+std::string ReadingsDifferReason(const std::string& first,
+                                 const std::optional<std::string>& second) {
+  if (!second) {
+    return "a first reading found a fault (" + first + ") that a second did not" +
+           kDiskMayBeFailing;
+  }
+  return "two readings found different faults (" + *second + ")" + kDiskMayBeFailing;
+}
+
+std::string UpgradeFailedReason(int from, const std::string& reason) {
+  return "it is of " + FormatName(from) +
+         ", and it could not be brought to this version's format (" + reason +
+         "); it is left as it was";
+}
+
+std::string DanglingLinkReason(const std::string& target) {
+  return "it is a link to " + target +
+         ", which does not exist. Put the file back where the link points, or remove the link to "
+         "start with the built-in draws";
+}
+
+std::string RefusalReason(const StoreError& problem) {
+  switch (problem.kind) {
+    case Kind::Damaged:
+      return "the file was found damaged when the program started (" + problem.reason +
+             "), and it is kept as it is; to save draws, start the program again and choose \"" +
+             kStartNewHistoryButton + "\"";
+    case Kind::NewerVersion:
+      return "the file " + problem.reason +
+             ", and this one does not change it; save your draws with the newer version";
+    case Kind::Unreadable:
+    case Kind::NotSaved:
+    case Kind::SavedNotSafe:
+      return "the file could not be read when the program started (" + problem.reason +
+             "), so it is not replaced in this run; close the program and start it again when "
+             "the file can be read";
+    case Kind::Unconfirmed:
+      return "an earlier save could not be confirmed (" + problem.reason +
+             "); close the program and start it again to see what the file holds";
+  }
+  return problem.reason;  // not reached: every kind is handled above
+}
+
+std::string UnconfirmedReason(const std::string& reason) {
+  return reason + "; reading the file back to see whether it holds the change failed too";
+}
+
+std::string FolderNotFlushedReason(const std::filesystem::path& folder, int error,
+                                   const std::optional<std::filesystem::path>& keptAside) {
+  std::string reason =
+      SystemReason("the draws are in the file, but the folder " + folder.string() +
+                       " could not be flushed to the disk, so a power loss could still undo the "
+                       "save; the next save tries again",
+                   error);
+  if (keptAside) reason += "; the earlier file is kept as " + keptAside->string();
+  return reason;
+}
+
+std::string NoNewHistoryMessage(const std::filesystem::path& file, const std::string& reason) {
+  return "No new saved history could be started in\n" + file.string() + "\nReason: " + reason +
+         ".\n\nThe damaged file is left as it is, and the program works on its built-in draws "
+         "without saving.";
+}
+
+std::string NewHistoryNotSafeMessage(const std::filesystem::path& file, const std::string& reason) {
+  return "A new saved history of the built-in draws was started in\n" + file.string() + "\n\nBut " +
+         reason + ".";
+}
+
+}  // namespace store
+
+std::string StartupMessage(const StoreError& error) {
+  const std::string where = "The saved draws in\n" + error.file + "\n";
+  switch (error.kind) {
+    case StoreError::Kind::Damaged:
+      return where + "are damaged: " + error.reason +
+             ".\n\nThe file is left as it is. You can start a new saved history of the built-in "
+             "draws, with the damaged file kept aside under a new name in the same folder, or "
+             "continue on the built-in draws without saving. To bring back the draws the file "
+             "still holds, run:\n  lotto-report recover \"" +
+             error.file + "\" -o draws.csv";
+    case StoreError::Kind::NewerVersion:
+      return where + "cannot be used: " + error.reason +
+             ".\n\nThe file is left as it is and no draw is saved in this run. Use the newer "
+             "version of the program to work on it.";
+    case StoreError::Kind::Unreadable:
+    case StoreError::Kind::NotSaved:
+    case StoreError::Kind::SavedNotSafe:
+    case StoreError::Kind::Unconfirmed:
+      return where + "could not be used: " + error.reason +
+             ".\n\nThe file is left as it is, and no draw can be saved in this run so that it is "
+             "not replaced. Close the program and start it again when the file can be read.";
+  }
+  return where + error.reason + ".";  // not reached: every kind is handled above
+}
+
+std::string SaveFailureMessage(const StoreError& error) {
+  const std::string where = error.file.empty() ? "" : " to\n" + error.file + "\n";
+  switch (error.kind) {
+    case StoreError::Kind::SavedNotSafe:
+      return "The draw was saved" + where + "\nbut is not yet safe: " + error.reason + ".";
+    case StoreError::Kind::Unconfirmed:
+      return "The draw may or may not have been saved" + where + "\nReason: " + error.reason +
+             ".\n\nNo more draws are saved in this run. Close the program and start it again to "
+             "see what the file holds.";
+    case StoreError::Kind::Damaged:
+    case StoreError::Kind::Unreadable:
+    case StoreError::Kind::NewerVersion:
+    case StoreError::Kind::NotSaved:
+      break;
+  }
+  return "The draw could not be saved" + where + "\nReason: " + error.reason +
+         ".\n\nNothing was changed. Your entry is still on the screen.";
+}
+
+std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file) {
+  std::string text = "A new saved history was started in\n" + file.string() + "\n";
+  if (done.keptAside) {
+    text +=
+        "\nThe earlier file is kept as it was, under the name\n" + done.keptAside->string() + "\n";
+  }
+  return text;
+}
+
+}  // namespace lotto

@@ -1,0 +1,176 @@
+// The system's own FileSystem: the store's only calls to the operating system outside SQLite.
+#include <fcntl.h>
+#include <stdio.h>   // NOLINT(modernize-deprecated-headers): POSIX declares renameat2 here
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares mkostemp here
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "data/store/file_system.h"
+
+namespace lotto::store {
+namespace fs = std::filesystem;
+namespace {
+
+// An open descriptor under flock; closing it lets the lock go.
+class DescriptorHold final : public FileHold {
+ public:
+  explicit DescriptorHold(int fd) : fd_(fd) {}
+  ~DescriptorHold() override { close(fd_); }
+  DescriptorHold(const DescriptorHold&) = delete;
+  DescriptorHold& operator=(const DescriptorHold&) = delete;
+
+ private:
+  int fd_;
+};
+
+// The errno of a failed flush, or 0.
+int FlushToDisk(const fs::path& path, int flags) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return errno;
+  const int result = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return result;
+}
+
+}  // namespace
+
+PathInfo PosixFileSystem::Examine(const fs::path& path) {
+  PathInfo info;
+  std::error_code error;
+  const fs::file_status link = fs::symlink_status(path, error);
+  if (link.type() == fs::file_type::not_found) return info;
+  info.exists = true;
+  info.isLink = link.type() == fs::file_type::symlink;
+  const fs::file_status status = fs::status(path, error);
+  if (info.isLink && status.type() == fs::file_type::not_found) {
+    info.targetMissing = true;
+    std::error_code ignored;
+    info.linkTarget = fs::read_symlink(path, ignored).string();
+    return info;
+  }
+  if (error) {
+    info.error = error.value();
+    return info;
+  }
+  info.isRegular = status.type() == fs::file_type::regular;
+  if (info.isRegular) {
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error) info.size = size;
+  }
+  return info;
+}
+
+bool PosixFileSystem::NameTaken(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+std::vector<std::string> PosixFileSystem::NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+int PosixFileSystem::MakeFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return error.value();
+}
+
+HeldFile PosixFileSystem::MakeHeldFile(const std::string& prefix) {
+  HeldFile made;
+  std::string name = prefix + "XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    made.error = errno;
+    return made;
+  }
+  made.path = name;
+  auto hold = std::make_unique<DescriptorHold>(fd);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    made.error = errno;
+    return made;
+  }
+  made.hold = std::move(hold);
+  return made;
+}
+
+HeldFile PosixFileSystem::TryHold(const fs::path& file) {
+  HeldFile held;
+  held.path = file;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    held.error = errno;
+    return held;
+  }
+  auto hold = std::make_unique<DescriptorHold>(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    held.error = EINVAL;
+    return held;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    held.error = errno;
+    return held;
+  }
+  held.hold = std::move(hold);
+  return held;
+}
+
+int PosixFileSystem::CopyOnto(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+  return error.value();
+}
+
+int PosixFileSystem::FlushFile(const fs::path& file) { return FlushToDisk(file, 0); }
+
+int PosixFileSystem::FlushFolder(const fs::path& folder) {
+  return FlushToDisk(folder, O_DIRECTORY);
+}
+
+int PosixFileSystem::Rename(const fs::path& from, const fs::path& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without that flag: a hard link fails on a taken name.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+int PosixFileSystem::Link(const fs::path& from, const fs::path& to) {
+  return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::Remove(const fs::path& path) {
+  std::error_code error;
+  fs::remove(path, error);
+  return error.value();
+}
+
+std::tm PosixFileSystem::LocalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::shared_ptr<FileSystem> SystemFileSystem() { return std::make_shared<PosixFileSystem>(); }
+
+std::string SystemReason(const std::string& what, int error) {
+  return what + " (" + std::strerror(error) + ")";
+}
+
+}  // namespace lotto::store

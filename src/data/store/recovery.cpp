@@ -1,0 +1,70 @@
+// RecoverDraws: what can still be read of a saved file that cannot be loaded.
+#include "data/draw_calendar.h"
+#include "data/history_store.h"
+#include "data/store/connection.h"
+#include "data/store/draw_rows.h"
+#include "data/store/file_format.h"
+#include "data/store/file_system.h"
+#include "data/store/messages.h"
+
+namespace lotto {
+namespace fs = std::filesystem;
+namespace {
+
+// The row the statement stands on, with the schedule's date for a file without dates.
+store::DrawRow RecoveredRow(sqlite3_stmt* row, bool dated, sqlite3_int64 place) {
+  store::DrawRow values;
+  if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) values.index = sqlite3_column_int64(row, 0);
+  values.numbers = store::DrawAt(row, 1);
+  values.date = dated ? store::DateAt(row, 7)
+                      : std::optional<CivilDate>(
+                            DateFromDayNumber(ScheduleDayNumberOf(static_cast<int>(place))));
+  return values;
+}
+
+}  // namespace
+
+StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
+  auto fail = [&file](std::string reason) {
+    return StoreError{StoreError::Kind::Unreadable, file.string(), std::move(reason)};
+  };
+  if (!store::PosixFileSystem().Examine(file).isRegular) {
+    return fail("it is not a file that can be read");
+  }
+  auto opened = store::OpenAsItLies(file);
+  if (!opened) return fail(opened.Error().reason);
+  sqlite3* db = opened.Value().get();
+  // Without the start-up check: the draws' table of the dated format, else of the first.
+  const store::FileFormat* format = store::FormatOf(kHistorySchemaVersion);
+  store::Statement datedSelect(db, format->readDraws);
+  store::Statement undatedSelect(db, store::FormatOf(store::kUndatedSchemaVersion)->readDraws);
+  store::Statement* select = &datedSelect;
+  if (!datedSelect.Prepared()) {
+    format = store::FormatOf(store::kUndatedSchemaVersion);
+    select = &undatedSelect;
+    if (!undatedSelect.Prepared()) {
+      return fail("no table of draws could be read in it (" + store::LastMessage(db) + ")");
+    }
+  }
+  RecoveredDraws recovered;
+  std::optional<CivilDate> previous;
+  for (sqlite3_int64 expected = 0;; ++expected) {
+    const int code = select->Step();
+    if (code == SQLITE_DONE) break;
+    if (code != SQLITE_ROW) {
+      recovered.leftOut = store::RecoveryStopReason(expected + 1, store::SqliteReason(db, code));
+      break;
+    }
+    const store::DrawRow row = RecoveredRow(select->Get(), format->dated, expected);
+    if (const store::RowFault fault = store::CheckRow(row, expected, true, previous);
+        fault != store::RowFault::None) {
+      recovered.leftOut = store::RecoveryFaultReason(fault, expected + 1);
+      break;
+    }
+    previous = row.date;
+    recovered.draws.push_back({*row.date, row.numbers});
+  }
+  return recovered;
+}
+
+}  // namespace lotto
