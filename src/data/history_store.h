@@ -255,14 +255,22 @@ std::string StartNewAfterDamage(StartupHistory& startup);
 
 // What could be read of a saved file that cannot be loaded (damaged, or of another version).
 struct RecoveredDraws {
-  std::vector<DatedDraw> draws;  // from the first draw on, in index order
-  std::string leftOut;           // empty when every row was read; else which rows and why
+  std::vector<DatedDraw> draws;  // by date, and on one date in the order they were drawn
+  std::string leftOut;  // SQLite's reading: empty when every row was read; else which and why
+  // Read from the file's pages: each line one thing left out (a run of missing draws with the
+  // dates on either side, a row that was no valid draw, a page that could not be read).
+  std::vector<std::string> notes;
+  bool fromPages = false;
+  bool journalPlayedBack = false;  // a journal beside the file was played back onto a copy
 };
 
-// Reads the draws of a saved file without changing it (not even rolling back a journal a crash
-// left beside it) and without the start-up check: every draw from the first in index order, up
-// to the first missing index, bad row, bad or falling date, or unreadable page. Draws of a file
-// without dates get the schedule's. An error when the file holds no table of draws it can read.
+// Reads the draws of a saved file without changing it and without the start-up check, in two
+// ways, and keeps whichever finds more draws: through SQLite, every draw from the first in index
+// order up to the first missing index, bad row, bad or falling date, or unreadable page (a
+// journal beside the file is not played back); and from the file's pages themselves, with a hot
+// journal played back onto a copy, every cell anywhere in the file that holds a valid draw. Draws
+// of a file without dates get the schedule's. An error when neither finds a draw and the file
+// holds no table of draws SQLite can read.
 StoreResult<RecoveredDraws> RecoverDraws(const std::filesystem::path& file);
 
 // The file of the saved history in a data folder.

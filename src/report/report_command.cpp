@@ -86,8 +86,18 @@ int RunRecover(const ReportEnvironment& environment, const ReportOptions& option
                   << ", " << DrawDateText(draws.front().date) << " to "
                   << DrawDateText(draws.back().date) << ") from " << options.recoverFile << " into "
                   << options.outputFile << ".\n";
+  if (recovered.Value().journalPlayedBack) {
+    environment.out << "The journal beside the file was played back onto a copy first; the file "
+                       "was not changed.\n";
+  }
   if (!recovered.Value().leftOut.empty()) {
     environment.out << "Left out " << recovered.Value().leftOut << ".\n";
+  }
+  if (!recovered.Value().notes.empty()) environment.out << "Left out:\n";
+  for (const std::string& note : recovered.Value().notes) environment.out << "  " << note << ".\n";
+  if (recovered.Value().fromPages && !recovered.Value().notes.empty()) {
+    environment.out << "A run of missing draws does not stop an import: the dates of the draws "
+                       "say where the gap is.\n";
   }
   if (draws.size() >= static_cast<std::size_t>(kRingSize)) {
     environment.out << "lotto-report import --new " << options.outputFile

@@ -51,7 +51,10 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
          WriteSaved(f);
          Exec(f, "DELETE FROM draws WHERE draw_index = 250");
        },
-       250, "Left out draw 251 and every row after it: draw 251 is missing."},
+       299,
+       "Left out:\n  draw 250 of the file is not in its readable pages (between Saturday October "
+       "10, 1959 and Saturday October 24, 1959).\nA run of missing draws does not stop an "
+       "import"},
       {"a newer version's file",
        [](const fs::path& f) {
          WriteSaved(f);
@@ -63,13 +66,22 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
          WriteSaved(f);
          Exec(f, "UPDATE draws SET n2 = n1 WHERE draw_index = 5");
        },
-       5, "fewer than the 208 draws"},
+       299, "(row id 5): it holds no six different numbers 1 to 49."},
       {"a date that goes back",
        [](const fs::path& f) {
          WriteSaved(f);
          Exec(f, "UPDATE draws SET draw_date = 19540101 WHERE draw_index = 260");
        },
-       260, "draw 261 and every row after it: its date is not later than the one before"},
+       299,
+       "  draw 260 of the file is dated Friday January  1, 1954, out of order with the draws "
+       "around it."},
+      {"SQLite's reading stops where the first rows are fewer than the pages give",
+       [](const fs::path& f) {
+         WriteSaved(f);
+         Exec(f, "DELETE FROM draws WHERE draw_index < 3");
+       },
+       297,
+       "draws 0 to 2 of the file are not in its readable pages (before Saturday January 22, 1955)"},
       {"the first format, without dates",
        [](const fs::path& f) {
          fs::copy_file(fs::path(LOTTO_REPORT_FIXTURES) / "history-format-1.sqlite", f);
@@ -109,7 +121,8 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.draws) + 1);
     EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6");
 
-    // The written draws come back as they were, with their dates.
+    // The written draws come back as they were, with their dates: each the saved draw of its
+    // date, the draws left out missing between them.
     if (c.draws < 208) continue;
     const fs::path restored = folder / "restored" / "history.sqlite";
     const ReportRun imported = RunInProcess({"import", "--new", out.string()}, restored);
@@ -117,13 +130,18 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
     StartupHistory startup = LoadOrBuiltin(restored);
     ASSERT_FALSE(startup.message.has_value()) << *startup.message;
     ASSERT_EQ(startup.history.TotalDraws(), c.draws);
-    const DrawHistory expected =
-        c.datedBySchedule ? DrawHistory::FromArchive(startup.history.Archive()) : Saved();
-    for (int index = 0; index < c.draws; ++index) {
-      EXPECT_EQ(startup.history.DateOf(index), expected.DateOf(index)) << index;
-      if (!c.datedBySchedule) {
-        EXPECT_EQ(startup.history.ArchiveDraw(index), Saved().ArchiveDraw(index));
+    if (c.datedBySchedule) {
+      const DrawHistory expected = DrawHistory::FromArchive(startup.history.Archive());
+      for (int index = 0; index < c.draws; ++index) {
+        EXPECT_EQ(startup.history.DateOf(index), expected.DateOf(index)) << index;
       }
+      continue;
+    }
+    for (int index = 0; index < c.draws; ++index) {
+      const int saved = Saved().FirstDrawOnOrAfter(startup.history.DateOf(index));
+      ASSERT_LT(saved, Saved().TotalDraws()) << index;
+      EXPECT_EQ(Saved().DateOf(saved), startup.history.DateOf(index)) << index;
+      EXPECT_EQ(startup.history.ArchiveDraw(index), Saved().ArchiveDraw(saved)) << index;
     }
   }
 }

@@ -74,6 +74,10 @@ store::HeldFile FaultFileSystem::TryHold(const fs::path& file) {
   return system_.TryHold(file);
 }
 
+int FaultFileSystem::ReadBytes(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+  return system_.ReadBytes(file, bytes);
+}
+
 int FaultFileSystem::CopyOnto(const fs::path& from, const fs::path& to) {
   if (const int error = Fails(FileCall::CopyOnto)) return error;
   return system_.CopyOnto(from, to);

@@ -50,6 +50,7 @@ class FaultFileSystem final : public store::FileSystem {
   store::HeldFile MakeHeldFile(const std::string& prefix) override;
   store::HeldFile TryHold(const std::filesystem::path& file) override;
   int CopyOnto(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) override;
   int FlushFile(const std::filesystem::path& file) override;
   int FlushFolder(const std::filesystem::path& folder) override;
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

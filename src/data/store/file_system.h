@@ -61,6 +61,8 @@ class FileSystem {
 
   // Copies the bytes of `from` over the file `to`.
   virtual int CopyOnto(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Every byte of a regular file, for a reading of its own (recovery from its pages).
+  virtual int ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) = 0;
   // Flushes a file's content, or a folder's names, to the disk.
   virtual int FlushFile(const std::filesystem::path& file) = 0;
   virtual int FlushFolder(const std::filesystem::path& folder) = 0;
@@ -88,6 +90,7 @@ class PosixFileSystem final : public FileSystem {
   HeldFile MakeHeldFile(const std::string& prefix) override;
   HeldFile TryHold(const std::filesystem::path& file) override;
   int CopyOnto(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int ReadBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) override;
   int FlushFile(const std::filesystem::path& file) override;
   int FlushFolder(const std::filesystem::path& folder) override;
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -131,6 +131,28 @@ int PosixFileSystem::CopyOnto(const fs::path& from, const fs::path& to) {
   return error.value();
 }
 
+int PosixFileSystem::ReadBytes(const fs::path& file, std::vector<std::uint8_t>& bytes) {
+  // Without blocking, so that a FIFO put in the file's place cannot hold the reading up.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat status {};
+  int error = fstat(fd, &status) == 0 ? 0 : errno;
+  if (error == 0 && !S_ISREG(status.st_mode)) error = EINVAL;
+  bytes.clear();
+  std::uint8_t buffer[1 << 16];
+  while (error == 0) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  close(fd);
+  return error;
+}
+
 int PosixFileSystem::FlushFile(const fs::path& file) { return FlushToDisk(file, 0); }
 
 int PosixFileSystem::FlushFolder(const fs::path& folder) {

@@ -1,11 +1,14 @@
-// RecoverDraws: what can still be read of a saved file that cannot be loaded.
+// RecoverDraws: what can still be read of a saved file that cannot be loaded, through SQLite
+// and from the file's pages, whichever finds more.
 #include "data/draw_calendar.h"
 #include "data/history_store.h"
 #include "data/store/connection.h"
 #include "data/store/draw_rows.h"
 #include "data/store/file_format.h"
 #include "data/store/file_system.h"
+#include "data/store/hot_journal.h"
 #include "data/store/messages.h"
+#include "data/store/page_recovery.h"
 
 namespace lotto {
 namespace fs = std::filesystem;
@@ -22,15 +25,51 @@ store::DrawRow RecoveredRow(sqlite3_stmt* row, bool dated, sqlite3_int64 place) 
   return values;
 }
 
+// The draws SQLite's own reading gives, up to the first row it cannot read.
+StoreResult<RecoveredDraws> RecoverThroughSqlite(const fs::path& file);
+
+// The draws the file's pages hold, or nothing when its bytes cannot be read.
+std::optional<RecoveredDraws> RecoverThroughPages(const fs::path& file) {
+  store::PosixFileSystem system;
+  std::vector<std::uint8_t> bytes;
+  if (system.ReadBytes(file, bytes) != 0) return std::nullopt;
+  std::vector<std::uint8_t> journal;
+  const fs::path journalFile = JournalPathOf(file);
+  if (system.Examine(journalFile).isRegular && system.ReadBytes(journalFile, journal) != 0) {
+    journal.clear();
+  }
+  store::PageRecovery pages = store::RecoverFromPages(std::move(bytes), journal);
+  RecoveredDraws recovered;
+  recovered.draws = std::move(pages.draws);
+  recovered.notes = std::move(pages.notes);
+  recovered.fromPages = true;
+  recovered.journalPlayedBack = pages.journalPlayedBack;
+  return recovered;
+}
+
 }  // namespace
 
 StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
+  if (!store::PosixFileSystem().Examine(file).isRegular) {
+    return StoreError{StoreError::Kind::Unreadable, file.string(),
+                      "it is not a file that can be read"};
+  }
+  StoreResult<RecoveredDraws> sqlite = RecoverThroughSqlite(file);
+  std::optional<RecoveredDraws> pages = RecoverThroughPages(file);
+  const std::size_t sqliteDraws = sqlite ? sqlite.Value().draws.size() : 0;
+  // SQLite reads the file as it lies: with a hot journal beside it, that is a write caught half
+  // done, and only the pages with the journal played back hold the draws as last committed.
+  const bool pagesWin = pages && (pages->journalPlayedBack || pages->draws.size() > sqliteDraws);
+  if (pagesWin && !pages->draws.empty()) return std::move(*pages);
+  return sqlite;
+}
+
+namespace {
+
+StoreResult<RecoveredDraws> RecoverThroughSqlite(const fs::path& file) {
   auto fail = [&file](std::string reason) {
     return StoreError{StoreError::Kind::Unreadable, file.string(), std::move(reason)};
   };
-  if (!store::PosixFileSystem().Examine(file).isRegular) {
-    return fail("it is not a file that can be read");
-  }
   auto opened = store::OpenAsItLies(file);
   if (!opened) return fail(opened.Error().reason);
   sqlite3* db = opened.Value().get();
@@ -66,5 +105,7 @@ StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
   }
   return recovered;
 }
+
+}  // namespace
 
 }  // namespace lotto
