@@ -23,6 +23,36 @@
 namespace lotto {
 namespace {
 
+// The row of a dialog that runs a long computation: its period's prompt and choice, Start and
+// Stop, then the progress bar and the status line below it.
+struct RunControls {
+  QPushButton* start = nullptr;
+  QPushButton* stop = nullptr;
+  QProgressBar* progress = nullptr;
+  QLabel* status = nullptr;
+};
+
+RunControls AddRunControls(QDialog& dialog, QVBoxLayout& layout, const QString& promptText,
+                           QComboBox& period) {
+  auto* controls = new QHBoxLayout;
+  auto* prompt = new QLabel(promptText, &dialog);
+  prompt->setBuddy(&period);
+  controls->addWidget(prompt);
+  controls->addWidget(&period);
+  RunControls made;
+  made.start = new QPushButton(QStringLiteral("&Start"), &dialog);
+  made.stop = new QPushButton(QStringLiteral("S&top"), &dialog);
+  controls->addWidget(made.start);
+  controls->addWidget(made.stop);
+  controls->addStretch();
+  layout.addLayout(controls);
+  made.progress = new QProgressBar(&dialog);
+  layout.addWidget(made.progress);
+  made.status = new QLabel(&dialog);
+  layout.addWidget(made.status);
+  return made;
+}
+
 // A slice of the backtest takes about this long, so the window keeps answering between slices.
 constexpr int kSliceMilliseconds = 15;
 constexpr int kDrawsPerStep = 250;
@@ -67,23 +97,14 @@ FairnessDialog::FairnessDialog(const DrawHistory& history, QWidget* parent,
     : QDialog(parent), history_(history), settings_(settings) {
   setWindowTitle(QString::fromLatin1(kFairnessTitle));
   auto* layout = new QVBoxLayout(this);
-  auto* controls = new QHBoxLayout;
   period_ = PeriodChoice(kWholeHistoryPeriod, history.TotalDraws(), this);
   period_->setCurrentIndex(kWholeHistoryPeriod - 1);
-  auto* prompt = new QLabel(QStringLiteral("&Draws tested:"), this);
-  prompt->setBuddy(period_);
-  controls->addWidget(prompt);
-  controls->addWidget(period_);
-  start_ = new QPushButton(QStringLiteral("&Start"), this);
-  stop_ = new QPushButton(QStringLiteral("S&top"), this);
-  controls->addWidget(start_);
-  controls->addWidget(stop_);
-  controls->addStretch();
-  layout->addLayout(controls);
-  progress_ = new QProgressBar(this);
-  layout->addWidget(progress_);
-  status_ = new QLabel(this);
-  layout->addWidget(status_);
+  const RunControls controls =
+      AddRunControls(*this, *layout, QStringLiteral("&Draws tested:"), *period_);
+  start_ = controls.start;
+  stop_ = controls.stop;
+  progress_ = controls.progress;
+  status_ = controls.status;
   results_ = ResultTable(this);
   layout->addWidget(results_, 1);
   layout->addWidget(Explanation(
@@ -192,22 +213,13 @@ HintsDialog::HintsDialog(const DrawHistory& history, QWidget* parent)
     : QDialog(parent), history_(history) {
   setWindowTitle(QString::fromLatin1(kHintsTitle));
   auto* layout = new QVBoxLayout(this);
-  auto* controls = new QHBoxLayout;
   period_ = PeriodChoice(kLastWindowPeriod, history.TotalDraws(), this);
-  auto* prompt = new QLabel(QStringLiteral("&Period of the frequency and regression hints:"), this);
-  prompt->setBuddy(period_);
-  controls->addWidget(prompt);
-  controls->addWidget(period_);
-  start_ = new QPushButton(QStringLiteral("&Start"), this);
-  stop_ = new QPushButton(QStringLiteral("S&top"), this);
-  controls->addWidget(start_);
-  controls->addWidget(stop_);
-  controls->addStretch();
-  layout->addLayout(controls);
-  progress_ = new QProgressBar(this);
-  layout->addWidget(progress_);
-  status_ = new QLabel(this);
-  layout->addWidget(status_);
+  const RunControls controls = AddRunControls(
+      *this, *layout, QStringLiteral("&Period of the frequency and regression hints:"), *period_);
+  start_ = controls.start;
+  stop_ = controls.stop;
+  progress_ = controls.progress;
+  status_ = controls.status;
   results_ = ResultTable(this);
   layout->addWidget(results_, 1);
   layout->addWidget(Explanation(

@@ -21,32 +21,13 @@
 
 #include "data/builtin_history.h"
 #include "report/analysis_tables.h"
+#include "report/csv.h"
 #include "report/report_run.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
 
 namespace lotto::test {
 namespace {
-
-// The fields of a CSV line, quoted ones unquoted.
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
 
 // The rows lotto-report prints on the built-in history, header left out.
 std::vector<std::vector<std::string>> ReportRows(std::vector<std::string> args) {
