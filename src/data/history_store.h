@@ -270,12 +270,16 @@ std::filesystem::path HistoryFileIn(const std::filesystem::path& dataFolder);
 
 // What the user reads: the file, the reason, and what to do next.
 std::string StartupMessage(const StoreError& error);
+// A failed save in three outcomes: not saved, saved but not yet safe, or not known (the file
+// may hold the change).
 std::string SaveFailureMessage(const StoreError& error);
+const char* SaveFailureCaption(const StoreError& error);
 std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file);
 
 inline constexpr const char* kStartupMessageCaption = "Saved Draws Not Loaded";
 inline constexpr const char* kSaveFailureCaption = "Draw Not Saved";
 inline constexpr const char* kSavedNotSafeCaption = "Draw Saved, Not Yet Safe";
+inline constexpr const char* kSaveNotKnownCaption = "Draw Perhaps Saved";
 inline constexpr const char* kDamageQuestionCaption = "Saved Draws Damaged";
 inline constexpr const char* kStartNewHistoryButton = "Start a New Saved History";
 inline constexpr const char* kKeepWithoutSavingButton = "Continue Without Saving";

@@ -139,6 +139,16 @@ std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options)
   return std::get<DrawFile>(std::move(read));
 }
 
+// An import whose outcome could not be read back: the file may hold the draws, so it is never
+// told that nothing was imported.
+std::string ImportNotKnown(std::size_t count, const std::filesystem::path& file,
+                           const std::string& reason) {
+  const std::string draws = count == 1 ? "the draw was" : "the " + DrawCount(count) + " were";
+  return "not known whether " + draws + " imported into " + file.string() + ": " + reason +
+         ". The file may hold them; run the same import again to see: it adds only the draws the "
+         "file does not hold yet";
+}
+
 std::string DateSpan(const std::vector<DatedDraw>& draws) {
   return DrawDateText(draws.front().date) + " to " + DrawDateText(draws.back().date);
 }
@@ -221,6 +231,10 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
     return Fail(environment,
                 DataError("the " + std::to_string(added.size()) + " draws were imported into " +
                           store.File().string() + ", but " + saved.Error().reason));
+  }
+  if (!saved && saved.Error().kind == StoreError::Kind::Unconfirmed) {
+    return Fail(environment,
+                DataError(ImportNotKnown(added.size(), store.File(), saved.Error().reason)));
   }
   if (!saved) {
     return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +

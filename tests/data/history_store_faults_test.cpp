@@ -178,25 +178,37 @@ TEST(StoreFaults, EverySaveIsReportedAsTheFileHoldsIt) {
 }
 
 // The steps whose outcome is not a matter of choice: a failure before the commit is reached
-// loses the change, and one after the journal is gone (the lock given back) does not.
+// loses the change, and one after the journal is gone (the lock given back) does not. When the
+// file cannot be read back after the commit reported an error, the outcome is not known, and
+// the user is told so, never that the draw was not saved.
 TEST(StoreFaults, TheCommitPointDecides) {
   FaultVfs vfs;
   const Operation& correction = Operations()[0];
   const std::vector<int> counts = CleanCounts(vfs, correction);
+  enum class Told { Saved, NotSaved, NotKnown };
   struct Step {
     const char* name;
     FaultCall call;
-    int nth;  // from the end when negative
-    bool saved;
+    int nth;             // from the end when negative
+    bool locksFailThen;  // every lock and unlock from that call on fails too
+    Told told;
+    bool inFile;  // the file holds the change afterwards
   };
   const Step steps[] = {
-      {"the first lock (reading the draw to replace)", FaultCall::Lock, 1, false},
-      {"the journal's first write", FaultCall::Write, 1, false},
-      {"the journal's sync", FaultCall::Sync, 1, false},
-      {"the last write to the file", FaultCall::Write, -1, false},
-      {"the lock given back after the commit", FaultCall::Unlock, -1, true},
+      {"the first lock (reading the draw to replace)", FaultCall::Lock, 1, false, Told::NotSaved,
+       false},
+      {"the journal's first write", FaultCall::Write, 1, false, Told::NotSaved, false},
+      {"the journal's sync", FaultCall::Sync, 1, false, Told::NotSaved, false},
+      {"the last write to the file", FaultCall::Write, -1, false, Told::NotSaved, false},
+      {"the lock given back after the commit", FaultCall::Unlock, -1, false, Told::Saved, true},
+      // The first release is the commit's own, from the write lock: it reports the error, and
+      // the reading back decides.
+      {"the commit's release of the write lock", FaultCall::Unlock, 1, false, Told::Saved, true},
+      {"the commit's release of the write lock, and every lock after it", FaultCall::Unlock, 1,
+       true, Told::NotKnown, true},
       // The journal is gone, so the change is committed, but its folder did not reach the disk.
-      {"the folder's flush after the journal's deletion", FaultCall::Delete, 1, true},
+      {"the folder's flush after the journal's deletion", FaultCall::Delete, 1, false, Told::Saved,
+       true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -206,13 +218,31 @@ TEST(StoreFaults, TheCommitPointDecides) {
     PrepareFile(prepared);
     HistoryStore store(prepared.file, kQuickLocks);
     ASSERT_TRUE(store.Load());
-    vfs.Arm(step.call, nth);
+    if (step.locksFailThen) {
+      vfs.ArmLocksFailingFrom(step.call, nth);
+    } else {
+      vfs.Arm(step.call, nth);
+    }
     const auto result = correction.run(store, prepared.history);
     ASSERT_TRUE(vfs.Fired());
     vfs.Arm(step.call, 0);
-    EXPECT_EQ(result || ChangeIsInFile(result.Error()), step.saved)
-        << (result ? "saved" : result.Error().reason);
-    const DrawHistory expected = step.saved ? correction.after(prepared.history) : prepared.history;
+    const Told told = result || ChangeIsInFile(result.Error())               ? Told::Saved
+                      : result.Error().kind == StoreError::Kind::Unconfirmed ? Told::NotKnown
+                                                                             : Told::NotSaved;
+    EXPECT_EQ(told, step.told) << (result ? "saved" : result.Error().reason);
+    if (told == Told::NotKnown) {
+      const std::string message = SaveFailureMessage(result.Error());
+      EXPECT_EQ(message.rfind(
+                    "Not known whether the draw was saved to\n" + prepared.file.string() + "\n", 0),
+                0u)
+          << message;
+      EXPECT_NE(message.find("The file may hold the change"), std::string::npos) << message;
+      EXPECT_EQ(message.find("not saved"), std::string::npos) << message;
+      // No later save of the run writes to a file whose content it does not know.
+      EXPECT_FALSE(store.SaveDraw(prepared.history, 7, kCorrection));
+    }
+    const DrawHistory expected =
+        step.inFile ? correction.after(prepared.history) : prepared.history;
     EXPECT_EQ(Reopen(prepared.file).history.Archive(), expected.Archive());
   }
 }

@@ -171,14 +171,23 @@ FaultVfs::~FaultVfs() {
 void FaultVfs::Arm(FaultCall call, int nth) {
   for (auto& count : counts_) count = 0;
   fired_ = false;
+  locksFailAfter_ = false;
+  locksFailing_ = false;
   armedCall_ = static_cast<int>(call);
   armedNth_ = nth;
 }
 
+void FaultVfs::ArmLocksFailingFrom(FaultCall call, int nth) {
+  Arm(call, nth);
+  locksFailAfter_ = true;
+}
+
 bool FaultVfs::Fails(FaultCall call) {
   const int number = ++counts_[static_cast<int>(call)];
+  if (locksFailing_ && (call == FaultCall::Lock || call == FaultCall::Unlock)) return true;
   if (armedNth_ == 0 || armedCall_ != static_cast<int>(call) || number != armedNth_) return false;
   fired_ = true;
+  if (locksFailAfter_) locksFailing_ = true;
   return true;
 }
 

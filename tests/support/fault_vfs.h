@@ -30,6 +30,8 @@ class FaultVfs {
   // From now on, call number `nth` (1 = the next) of kind `call` fails; 0 fails none. Counts
   // start again from zero.
   void Arm(FaultCall call, int nth);
+  // The same, and once that call has failed, every later lock and unlock fails too.
+  void ArmLocksFailingFrom(FaultCall call, int nth);
   // Whether the armed call came and failed.
   bool Fired() const { return fired_; }
   // Calls of that kind since the last Arm.
@@ -46,6 +48,8 @@ class FaultVfs {
   std::atomic<int> armedCall_{0};
   std::atomic<int> armedNth_{0};
   std::atomic<bool> fired_{false};
+  std::atomic<bool> locksFailAfter_{false};  // armed by ArmLocksFailingFrom
+  std::atomic<bool> locksFailing_{false};    // ... and that call has come
 };
 
 }  // namespace lotto::test

@@ -168,9 +168,9 @@ std::string SaveFailureMessage(const StoreError& error) {
     case StoreError::Kind::SavedNotSafe:
       return "The draw was saved" + where + "\nbut is not yet safe: " + error.reason + ".";
     case StoreError::Kind::Unconfirmed:
-      return "The draw may or may not have been saved" + where + "\nReason: " + error.reason +
-             ".\n\nNo more draws are saved in this run. Close the program and start it again to "
-             "see what the file holds.";
+      return "Not known whether the draw was saved" + where + "\nReason: " + error.reason +
+             ".\n\nThe file may hold the change. No more draws are saved in this run: close the "
+             "program and open it again to see what the file holds.";
     case StoreError::Kind::Damaged:
     case StoreError::Kind::Unreadable:
     case StoreError::Kind::NewerVersion:
@@ -179,6 +179,21 @@ std::string SaveFailureMessage(const StoreError& error) {
   }
   return "The draw could not be saved" + where + "\nReason: " + error.reason +
          ".\n\nNothing was changed. Your entry is still on the screen.";
+}
+
+const char* SaveFailureCaption(const StoreError& error) {
+  switch (error.kind) {
+    case StoreError::Kind::SavedNotSafe:
+      return kSavedNotSafeCaption;
+    case StoreError::Kind::Unconfirmed:
+      return kSaveNotKnownCaption;
+    case StoreError::Kind::Damaged:
+    case StoreError::Kind::Unreadable:
+    case StoreError::Kind::NewerVersion:
+    case StoreError::Kind::NotSaved:
+      break;
+  }
+  return kSaveFailureCaption;
 }
 
 std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file) {
