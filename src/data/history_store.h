@@ -46,6 +46,7 @@ namespace lotto {
 
 namespace store {
 class FileSystem;
+class TemporaryFile;
 }  // namespace store
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
@@ -204,6 +205,8 @@ class HistoryStore {
   StoreResult<NewHistory> PutNewFile(const DrawHistory& history,
                                      const std::vector<DrawChange>& changes,
                                      const char* keepAsideLabel);
+  StoreResult<NewHistory> PutInPlaceLocked(store::TemporaryFile& temporary,
+                                           const char* keepAsideLabel);
   // Flushes the folder when a rename into it is not yet on the disk; the error says the
   // change is in the file but not yet safe.
   std::optional<StoreError> FlushFolder(const NewHistory& done);

@@ -2,6 +2,8 @@
 // system's own or failed.
 #include "support/fault_file_system.h"
 
+#include <unistd.h>
+
 namespace lotto::test {
 
 namespace fs = std::filesystem;
@@ -26,6 +28,8 @@ const char* FileCallName(FileCall call) {
       return "rename";
     case FileCall::RenameNoReplace:
       return "rename without replacing";
+    case FileCall::Exchange:
+      return "exchange names";
     case FileCall::Link:
       return "link";
     case FileCall::Remove:
@@ -39,12 +43,19 @@ void FaultFileSystem::Arm(FileCall call, int nth, int error) {
   armedCall_ = call;
   armedNth_ = nth;
   armedError_ = error;
+  stops_ = false;
   fired_ = false;
+}
+
+void FaultFileSystem::ArmStop(FileCall call, int nth) {
+  Arm(call, nth);
+  stops_ = true;
 }
 
 int FaultFileSystem::Fails(FileCall call) {
   const int count = ++counts_[static_cast<std::size_t>(call)];
   if (call != armedCall_ || count != armedNth_) return 0;
+  if (stops_) _exit(kStopped);
   fired_ = true;
   return armedError_;
 }
@@ -97,6 +108,12 @@ int FaultFileSystem::Rename(const fs::path& from, const fs::path& to) {
 int FaultFileSystem::RenameNoReplace(const fs::path& from, const fs::path& to) {
   if (const int error = Fails(FileCall::RenameNoReplace)) return error;
   return system_.RenameNoReplace(from, to);
+}
+
+int FaultFileSystem::Exchange(const fs::path& a, const fs::path& b) {
+  if (const int error = Fails(FileCall::Exchange)) return error;
+  if (cannotExchange_) return EINVAL;
+  return system_.Exchange(a, b);
 }
 
 int FaultFileSystem::Link(const fs::path& from, const fs::path& to) {

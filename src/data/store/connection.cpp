@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/store/messages.h"
 #include "data/store/printable.h"
 
 namespace lotto::store {
@@ -139,6 +140,10 @@ bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == 
 
 std::string SqliteReason(sqlite3* db, int code) {
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  // SQLite calls a file that was moved while it was open read-only: the move is the cause.
+  if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) {
+    return kReplacedMeanwhile;
+  }
   const auto [meaning, systemCause] = MeaningOf(code);
   std::string reason = std::string(meaning) + " (" + Printable(message);
   int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;

@@ -17,6 +17,9 @@
 
 namespace lotto::store {
 
+// What a name leads to.
+enum class PathType { Regular, Folder, Pipe, CharacterDevice, BlockDevice, Socket, Other };
+
 // What lies at a path, looked at without and then through a link.
 struct PathInfo {
   bool exists = false;                 // a name is there (a link to nothing counts)
@@ -25,6 +28,7 @@ struct PathInfo {
   std::string linkTarget;              // where such a link points
   int error = 0;                       // why what the name leads to could not be looked at
   bool isRegular = false;              // the name leads to a regular file
+  PathType type = PathType::Other;     // what it leads to, when that could be looked at
   std::optional<std::uintmax_t> size;  // that file's size, when it could be read
 };
 
@@ -70,6 +74,9 @@ class FileSystem {
   // The same, failing with EEXIST when the name is taken, so that nothing is replaced.
   virtual int RenameNoReplace(const std::filesystem::path& from,
                               const std::filesystem::path& to) = 0;
+  // Trades the names of two files in one step, so that neither is ever without a name or under
+  // both; EINVAL where the file system cannot do that.
+  virtual int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) = 0;
   // A second name for a file; EEXIST when the name is taken.
   virtual int Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual int Remove(const std::filesystem::path& path) = 0;
@@ -92,6 +99,7 @@ class PosixFileSystem final : public FileSystem {
   int FlushFolder(const std::filesystem::path& folder) override;
   int Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int Remove(const std::filesystem::path& path) override;
   std::tm LocalTime() override;

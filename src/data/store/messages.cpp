@@ -23,6 +23,38 @@ std::string FormatName(int format) {
 
 }  // namespace
 
+std::string PathTypeName(PathType type) {
+  switch (type) {
+    case PathType::Regular:
+      return "a file";
+    case PathType::Folder:
+      return "a folder";
+    case PathType::Pipe:
+      return "a named pipe (FIFO)";
+    case PathType::CharacterDevice:
+      return "a character device";
+    case PathType::BlockDevice:
+      return "a block device";
+    case PathType::Socket:
+      return "a socket";
+    case PathType::Other:
+      break;
+  }
+  return "something other than a file";
+}
+
+std::string WhatIsThere(const PathInfo& info) {
+  if (info.error != 0) return "something that could not be looked at";
+  return PathTypeName(info.type);
+}
+
+std::string UnplayedJournalReason(const std::filesystem::path& journal, const std::string& why) {
+  return "beside it lies " + journal.string() +
+         ", the journal of a save that did not finish, and it could not be played back (" + why +
+         "); the file and its journal are left as they are. Move the two elsewhere together, or "
+         "run lotto-report recover on the file, before a new history takes their place";
+}
+
 std::string IsoDate(const CivilDate& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);

@@ -15,12 +15,27 @@
 #include "data/civil_date.h"
 #include "data/history_store.h"
 #include "data/store/draw_rows.h"
+#include "data/store/file_system.h"
 
 namespace lotto::store {
 
 inline constexpr const char* kChangedElsewhere =
     "the file no longer holds the draws shown; it was changed by another program. Close this "
     "program and start it again to see the draws that program saved";
+
+// A writer that opened the history before another import put a new one in its place.
+inline constexpr const char* kReplacedMeanwhile =
+    "another import replaced the history in the meantime: the file this program had opened was "
+    "moved aside, and nothing was written to it. Open the history again to see what it holds now";
+
+// "a folder", "a named pipe (FIFO)", "a character device"...: what a name leads to, when it is
+// not a regular file.
+std::string PathTypeName(PathType type);
+// The same for what Examine found, "something that could not be looked at" where it failed.
+std::string WhatIsThere(const PathInfo& info);
+
+// A new history refused since a journal beside the file could not be played back.
+std::string UnplayedJournalReason(const std::filesystem::path& journal, const std::string& why);
 
 // "YYYY-MM-DD".
 std::string IsoDate(const CivilDate& date);

@@ -28,6 +28,29 @@ class DescriptorHold final : public FileHold {
   int fd_;
 };
 
+PathType TypeOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return PathType::Regular;
+    case fs::file_type::directory:
+      return PathType::Folder;
+    case fs::file_type::fifo:
+      return PathType::Pipe;
+    case fs::file_type::character:
+      return PathType::CharacterDevice;
+    case fs::file_type::block:
+      return PathType::BlockDevice;
+    case fs::file_type::socket:
+      return PathType::Socket;
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::symlink:
+    case fs::file_type::unknown:
+      break;
+  }
+  return PathType::Other;
+}
+
 // The errno of a failed flush, or 0.
 int FlushToDisk(const fs::path& path, int flags) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
@@ -57,7 +80,8 @@ PathInfo PosixFileSystem::Examine(const fs::path& path) {
     info.error = error.value();
     return info;
   }
-  info.isRegular = status.type() == fs::file_type::regular;
+  info.type = TypeOf(status.type());
+  info.isRegular = info.type == PathType::Regular;
   if (info.isRegular) {
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error) info.size = size;
@@ -148,6 +172,11 @@ int PosixFileSystem::RenameNoReplace(const fs::path& from, const fs::path& to) {
   if (link(from.c_str(), to.c_str()) != 0) return errno;
   unlink(from.c_str());
   return 0;
+}
+
+int PosixFileSystem::Exchange(const fs::path& a, const fs::path& b) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  return errno == ENOSYS || errno == ENOTSUP ? EINVAL : errno;
 }
 
 int PosixFileSystem::Link(const fs::path& from, const fs::path& to) {
