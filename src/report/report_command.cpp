@@ -122,13 +122,8 @@ std::string FileFault(const std::string& file, const DrawFileError& error) {
 }
 
 std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options) {
-  errno = 0;
-  std::ifstream in(options.importFile, std::ios::binary);
-  if (!in) {
-    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
-    return DataError(options.importFile + " could not be opened for reading" + reason);
-  }
-  DrawFileResult read = ReadDrawStream(in, DrawFileOptions{ImportDateOrder(options)});
+  DrawFileResult read =
+      ReadDrawFileAt(options.importFile, DrawFileOptions{ImportDateOrder(options)});
   if (auto* error = std::get_if<DrawFileError>(&read)) {
     return DataError(FileFault(options.importFile, *error));
   }

@@ -65,6 +65,9 @@ class FaultFileSystem final : public store::FileSystem {
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int Remove(const std::filesystem::path& path) override;
   std::tm LocalTime() override { return system_.LocalTime(); }
+  store::OpenedInput OpenInput(const std::filesystem::path& file, int waitMs) override {
+    return system_.OpenInput(file, waitMs);
+  }
 
  private:
   // Counts a call; the errno it must fail with, or 0.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,25 @@ struct HeldFile {
   int error = 0;                   // 0 when the file is held
   std::filesystem::path path;      // the file, when one was made
   std::unique_ptr<FileHold> hold;  // none unless held
+};
+
+// The bytes of a file opened to be read.
+class InputSource {
+ public:
+  struct Got {
+    std::size_t bytes = 0;  // how many came; 0 at the end
+    int error = 0;          // the errno of a failed read
+  };
+  virtual ~InputSource() = default;
+  virtual Got Read(std::span<char> buffer) = 0;
+};
+
+// What opening a file the user names to be read found.
+struct OpenedInput {
+  int error = 0;                        // the errno of the look or the open
+  PathType type = PathType::Other;      // what the name leads to, when it could be looked at
+  bool nothingCame = false;             // a pipe gave neither bytes nor its end in the wait
+  std::unique_ptr<InputSource> source;  // open: a regular file, or a pipe with bytes to read
 };
 
 class FileSystem {
@@ -83,6 +103,12 @@ class FileSystem {
 
   // The local time now, which the names of files kept aside carry.
   virtual std::tm LocalTime() = 0;
+
+  // Opens a file the user names, to read it once from the start: a regular file, or a pipe (a
+  // FIFO, a shell's <(...)) once its first bytes or its end came within `waitMs`, so that a
+  // FIFO that no program writes to cannot hang the caller. A folder, a device or a socket is not
+  // opened at all: opening a device may do more than read it.
+  virtual OpenedInput OpenInput(const std::filesystem::path& file, int waitMs) = 0;
 };
 
 // The system's own file system, through POSIX and std::filesystem.
@@ -103,6 +129,7 @@ class PosixFileSystem final : public FileSystem {
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int Remove(const std::filesystem::path& path) override;
   std::tm LocalTime() override;
+  OpenedInput OpenInput(const std::filesystem::path& file, int waitMs) override;
 };
 
 std::shared_ptr<FileSystem> SystemFileSystem();

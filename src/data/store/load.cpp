@@ -102,7 +102,9 @@ std::optional<StoreError> CheckPlace(const PathInfo& place) {
   if (place.error != 0) {
     return StoreError{Kind::Unreadable, {}, SystemReason("it could not be reached", place.error)};
   }
-  if (!place.isRegular) return StoreError{Kind::Unreadable, {}, "it is not a regular file"};
+  if (!place.isRegular) {
+    return StoreError{Kind::Unreadable, {}, "it is " + WhatIsThere(place) + ", not a regular file"};
+  }
   if (place.size == 0u) return StoreError{Kind::Damaged, {}, "it is empty (0 bytes)"};
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The system's own FileSystem: the store's only calls to the operating system outside SQLite.
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>   // NOLINT(modernize-deprecated-headers): POSIX declares renameat2 here
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares mkostemp here
 #include <sys/file.h>
@@ -49,6 +50,46 @@ PathType TypeOf(fs::file_type type) {
       break;
   }
   return PathType::Other;
+}
+
+PathType TypeOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathType::Regular;
+  if (S_ISDIR(mode)) return PathType::Folder;
+  if (S_ISFIFO(mode)) return PathType::Pipe;
+  if (S_ISCHR(mode)) return PathType::CharacterDevice;
+  if (S_ISBLK(mode)) return PathType::BlockDevice;
+  if (S_ISSOCK(mode)) return PathType::Socket;
+  return PathType::Other;
+}
+
+// An open descriptor read from, closed with the object.
+class DescriptorSource final : public InputSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  ~DescriptorSource() override { close(fd_); }
+  DescriptorSource(const DescriptorSource&) = delete;
+  DescriptorSource& operator=(const DescriptorSource&) = delete;
+
+  Got Read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t got = read(fd_, buffer.data(), buffer.size());
+      if (got >= 0) return {static_cast<std::size_t>(got), 0};
+      if (errno != EINTR) return {0, errno};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Whether the pipe has bytes or its end to give within `waitMs`.
+bool PipeGives(int fd, int waitMs) {
+  pollfd wanted{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&wanted, 1, waitMs);
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
 }
 
 // The errno of a failed flush, or 0.
@@ -194,6 +235,43 @@ std::tm PosixFileSystem::LocalTime() {
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+OpenedInput PosixFileSystem::OpenInput(const fs::path& file, int waitMs) {
+  OpenedInput opened;
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.type = TypeOfMode(info.st_mode);
+  if (opened.type != PathType::Regular && opened.type != PathType::Pipe) return opened;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for as long as there is none.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    opened.error = errno;
+    return opened;
+  }
+  auto source = std::make_unique<DescriptorSource>(fd);
+  // The name may have been given to something else between the look and the open.
+  if (fstat(fd, &info) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.type = TypeOfMode(info.st_mode);
+  if (opened.type != PathType::Regular && opened.type != PathType::Pipe) return opened;
+  if (opened.type == PathType::Pipe && !PipeGives(fd, waitMs)) {
+    opened.nothingCame = true;
+    return opened;
+  }
+  // Once it gives, reads wait for the writer as any reader of a pipe does.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.source = std::move(source);
+  return opened;
 }
 
 std::shared_ptr<FileSystem> SystemFileSystem() { return std::make_shared<PosixFileSystem>(); }

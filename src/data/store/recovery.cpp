@@ -28,8 +28,10 @@ StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
   auto fail = [&file](std::string reason) {
     return StoreError{StoreError::Kind::Unreadable, file.string(), std::move(reason)};
   };
-  if (!store::PosixFileSystem().Examine(file).isRegular) {
-    return fail("it is not a file that can be read");
+  if (const store::PathInfo place = store::PosixFileSystem().Examine(file); !place.isRegular) {
+    return fail("it is not a file that can be read (" +
+                (place.exists ? "it is " + store::WhatIsThere(place) : "there is no such file") +
+                ")");
   }
   auto opened = store::OpenAsItLies(file);
   if (!opened) return fail(opened.Error().reason);
