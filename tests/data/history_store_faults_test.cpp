@@ -284,6 +284,33 @@ TEST(StoreFaults, AReadErrorAtStartUpIsNeverDamage) {
   }
 }
 
+// A read error that repeats, as a bad sector's does, is found the same way by both readings of
+// the start-up: on whichever page it lies (the schema's, a draw's, the change log's), it is told
+// as the read error it is, never as damage, and the file is left as it was.
+TEST(StoreFaults, AReadErrorThatRepeatsIsNeverDamage) {
+  FaultVfs vfs;
+  Prepared prepared;
+  PrepareFile(prepared);
+  const std::string bytes = ReadBytes(prepared.file);
+  const std::size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const std::size_t pages = bytes.size() / pageSize;
+  ASSERT_GT(pages, 3u);
+  for (std::size_t page = 1; page <= pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(pages));
+    vfs.Arm(FaultCall::Read, 0);
+    vfs.FailReadsAt(static_cast<sqlite3_int64>((page - 1) * pageSize + pageSize / 2));
+    StartupHistory startup = LoadOrBuiltin(prepared.file, kQuickLocks);
+    vfs.Arm(FaultCall::Read, 0);
+    EXPECT_FALSE(startup.askAboutDamage) << startup.message.value_or("");
+    ASSERT_TRUE(startup.message.has_value());
+    EXPECT_NE(startup.message->find("could not be used: "), std::string::npos) << *startup.message;
+    EXPECT_NE(startup.message->find("could not be read"), std::string::npos) << *startup.message;
+    EXPECT_EQ(startup.message->find("damage"), std::string::npos) << *startup.message;
+    EXPECT_EQ(ReadBytes(prepared.file), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace lotto::test
 

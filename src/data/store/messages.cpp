@@ -107,6 +107,12 @@ std::string ReadingsDifferReason(const std::string& first,
   return "two readings found different faults (" + *second + ")" + kDiskMayBeFailing;
 }
 
+std::string CheckReadErrorReason(const std::string& line, int code) {
+  const bool memory = (code & 0xff) == SQLITE_NOMEM;
+  return "part of the file could not be read (" + line + ": " + sqlite3_errstr(code) + ")" +
+         (memory ? std::string("; close other programs and try again") : kDiskMayBeFailing);
+}
+
 std::string UpgradeFailedReason(int from, const std::string& reason) {
   return "it is of " + FormatName(from) +
          ", and it could not be brought to this version's format (" + reason +

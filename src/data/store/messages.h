@@ -50,6 +50,9 @@ std::string RecoveryStopReason(sqlite3_int64 draw, const std::string& reason);
 // (`second` none) or another fault.
 std::string ReadingsDifferReason(const std::string& first,
                                  const std::optional<std::string>& second);
+// The start-up's check could not read a page of the file: `line` is the check's, `code` the
+// read's error.
+std::string CheckReadErrorReason(const std::string& line, int code);
 // A file of format `from` could not be upgraded for `reason`.
 std::string UpgradeFailedReason(int from, const std::string& reason);
 // A link at the history's place to a file that is gone.
