@@ -63,6 +63,8 @@ struct StoreError {
     // Found at start-up; the file is left as it is and no save of this run writes to it.
     Damaged,       // proven: two separate reads found the same fault in the file's content
     Unreadable,    // it could not be read or checked now (I/O, lock, permission, memory)
+    ReadOnly,      // it was read, but no save can write it: a file system mounted read-only, a
+                   // folder or a file this user may not write; its draws are shown read-only
     NewerVersion,  // written by a newer version of this program
     // A save.
     NotSaved,      // it failed, and the file does not hold the change

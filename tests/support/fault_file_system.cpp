@@ -34,6 +34,8 @@ const char* FileCallName(FileCall call) {
       return "link";
     case FileCall::Remove:
       return "remove";
+    case FileCall::WriteAccess:
+      return "check write access";
   }
   return "?";
 }
@@ -124,6 +126,11 @@ int FaultFileSystem::Link(const fs::path& from, const fs::path& to) {
 int FaultFileSystem::Remove(const fs::path& path) {
   if (const int error = Fails(FileCall::Remove)) return error;
   return system_.Remove(path);
+}
+
+int FaultFileSystem::WriteAccess(const fs::path& path) {
+  if (const int error = Fails(FileCall::WriteAccess)) return error;
+  return system_.WriteAccess(path);
 }
 
 }  // namespace lotto::test

@@ -1,9 +1,10 @@
 #pragma once
 // A FileSystem over the system's own that fails one chosen call: the Nth look at a path, folder
 // made, held file made, hold taken, copy, file flush, folder flush, rename, rename that replaces
-// nothing, exchange of two names, link or removal, with the errno given (EIO unless told), without
-// doing it. The store takes it as its file system (HistoryStore, LoadOrBuiltin); the calls are
-// counted from the last Arm. SQLite's own calls go past it (FaultVfs fails those).
+// nothing, exchange of two names, link, removal or check of write access, with the errno given
+// (EIO unless told), without doing it. The store takes it as its file system (HistoryStore,
+// LoadOrBuiltin); the calls are counted from the last Arm. SQLite's own calls go past it
+// (FaultVfs fails those).
 
 #include <array>
 #include <cerrno>
@@ -25,11 +26,13 @@ enum class FileCall {
   Exchange,
   Link,
   Remove,
+  WriteAccess,
 };
-inline constexpr std::array<FileCall, 12> kFileCalls = {
+inline constexpr std::array<FileCall, 13> kFileCalls = {
     FileCall::Examine,         FileCall::MakeFolders, FileCall::MakeHeldFile, FileCall::TryHold,
     FileCall::CopyOnto,        FileCall::FlushFile,   FileCall::FlushFolder,  FileCall::Rename,
-    FileCall::RenameNoReplace, FileCall::Exchange,    FileCall::Link,         FileCall::Remove};
+    FileCall::RenameNoReplace, FileCall::Exchange,    FileCall::Link,         FileCall::Remove,
+    FileCall::WriteAccess};
 const char* FileCallName(FileCall call);
 
 class FaultFileSystem final : public store::FileSystem {
@@ -64,6 +67,7 @@ class FaultFileSystem final : public store::FileSystem {
   int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int Remove(const std::filesystem::path& path) override;
+  int WriteAccess(const std::filesystem::path& path) override;
   std::tm LocalTime() override { return system_.LocalTime(); }
   store::OpenedInput OpenInput(const std::filesystem::path& file, int waitMs) override {
     return system_.OpenInput(file, waitMs);

@@ -144,6 +144,12 @@ std::string SqliteReason(sqlite3* db, int code) {
   if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) {
     return kReplacedMeanwhile;
   }
+  // A journal that could not be made beside the file: the folder is the cause, not the file.
+  if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY) {
+    return "the file may not be written: this user may not write in its folder, where every "
+           "save writes its journal (" +
+           Printable(message) + ")";
+  }
   const auto [meaning, systemCause] = MeaningOf(code);
   std::string reason = std::string(meaning) + " (" + Printable(message);
   int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;

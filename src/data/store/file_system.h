@@ -100,6 +100,9 @@ class FileSystem {
   // A second name for a file; EEXIST when the name is taken.
   virtual int Link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual int Remove(const std::filesystem::path& path) = 0;
+  // Whether this user may write `path` (a file's content, or a folder's names): 0, EROFS for a
+  // file system mounted read-only, else the errno of the system's access check (EACCES).
+  virtual int WriteAccess(const std::filesystem::path& path) = 0;
 
   // The local time now, which the names of files kept aside carry.
   virtual std::tm LocalTime() = 0;
@@ -128,6 +131,7 @@ class PosixFileSystem final : public FileSystem {
   int Exchange(const std::filesystem::path& a, const std::filesystem::path& b) override;
   int Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
   int Remove(const std::filesystem::path& path) override;
+  int WriteAccess(const std::filesystem::path& path) override;
   std::tm LocalTime() override;
   OpenedInput OpenInput(const std::filesystem::path& file, int waitMs) override;
 };

@@ -1,6 +1,7 @@
 // The store's texts: the messages the program shows and the reasons they carry.
 #include "data/store/messages.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "data/store/file_format.h"
@@ -134,6 +135,8 @@ std::string RefusalReason(const StoreError& problem) {
     case Kind::NewerVersion:
       return "the file " + problem.reason +
              ", and this one does not change it; save your draws with the newer version";
+    case Kind::ReadOnly:
+      return problem.reason + "; the file is left as it is";
     case Kind::Unreadable:
     case Kind::NotSaved:
     case Kind::SavedNotSafe:
@@ -145,6 +148,21 @@ std::string RefusalReason(const StoreError& problem) {
              "); close the program and start it again to see what the file holds";
   }
   return problem.reason;  // not reached: every kind is handled above
+}
+
+std::string NotWritableReason(const std::filesystem::path& path, int error, bool folder) {
+  if (error == EROFS) {
+    return SystemReason(
+        "the file may not be written: the file system it lies on is mounted "
+        "read-only",
+        error);
+  }
+  if (folder) {
+    return SystemReason("the file may not be written: this user may not write in its folder " +
+                            path.string() + ", where every save writes its journal",
+                        error);
+  }
+  return SystemReason("the file may not be written: it is read-only for this user", error);
 }
 
 std::string UnconfirmedReason(const std::string& reason) {
@@ -189,6 +207,11 @@ std::string StartupMessage(const StoreError& error) {
       return where + "cannot be used: " + error.reason +
              ".\n\nThe file is left as it is and no draw is saved in this run. Use the newer "
              "version of the program to work on it.";
+    case StoreError::Kind::ReadOnly:
+      return where + "are shown, but no draw can be saved in this run: " + error.reason +
+             ".\n\nThe file is left as it is. To save draws, give this user the right to write "
+             "the file and its folder (or copy both where it has it), then start the program "
+             "again.";
     case StoreError::Kind::Unreadable:
     case StoreError::Kind::NotSaved:
     case StoreError::Kind::SavedNotSafe:
@@ -211,6 +234,7 @@ std::string SaveFailureMessage(const StoreError& error) {
              "program and open it again to see what the file holds.";
     case StoreError::Kind::Damaged:
     case StoreError::Kind::Unreadable:
+    case StoreError::Kind::ReadOnly:
     case StoreError::Kind::NewerVersion:
     case StoreError::Kind::NotSaved:
       break;
@@ -227,6 +251,7 @@ const char* SaveFailureCaption(const StoreError& error) {
       return kSaveNotKnownCaption;
     case StoreError::Kind::Damaged:
     case StoreError::Kind::Unreadable:
+    case StoreError::Kind::ReadOnly:
     case StoreError::Kind::NewerVersion:
     case StoreError::Kind::NotSaved:
       break;

@@ -58,6 +58,10 @@ std::string UpgradeFailedReason(int from, const std::string& reason);
 // A link at the history's place to a file that is gone.
 std::string DanglingLinkReason(const std::string& target);
 
+// Why no save can write to `path`, a file or (`folder`) the folder of one, given the access
+// check's answer: EROFS, or this user's permission.
+std::string NotWritableReason(const std::filesystem::path& path, int error, bool folder);
+
 // Why a save is refused after the start-up found `problem`.
 std::string RefusalReason(const StoreError& problem);
 // A save whose commit failed, and whose reading back failed too.

@@ -5,6 +5,7 @@
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares mkostemp here
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -228,6 +229,12 @@ int PosixFileSystem::Remove(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);
   return error.value();
+}
+
+int PosixFileSystem::WriteAccess(const fs::path& path) {
+  struct statvfs mounted {};
+  if (statvfs(path.c_str(), &mounted) == 0 && (mounted.f_flag & ST_RDONLY) != 0) return EROFS;
+  return access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 std::tm PosixFileSystem::LocalTime() {
