@@ -261,6 +261,21 @@ int RunRender(const ReportEnvironment& environment, const ReportOptions& options
   return kExitSuccess;
 }
 
+// The dates from --from to --to, the next draw's among them only where it has one: a history
+// whose latest draw is on December 31, 9999, the last date kept, has none, and the rows end
+// before it with a line on standard error that says why.
+int RunDates(const ReportEnvironment& environment, const ReportOptions& options,
+             const DrawHistory& history) {
+  int to = options.to.value();
+  const int total = history.TotalDraws();
+  if (to >= total && total > 0 && !history.HasNextDrawDate()) {
+    to = total - 1;
+    environment.err << "No draw can follow the one of " << DrawDateText(history.DateOf(to))
+                    << ", the last date kept: there is no next draw to date.\n";
+  }
+  return EmitRows(environment, options, DatesTable(history, options.from.value(), to));
+}
+
 // The options come with their defaults set: each value read here is one the subcommand takes.
 // The backtest of the whole family from --from, or from the first draw after --after where that
 // is later; the rows of the period (and hint) asked for.
@@ -311,8 +326,7 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       return Emit(environment, options,
                   TrendTable(history, options.number.value(), options.from.value()));
     case Subcommand::Dates:
-      return EmitRows(environment, options,
-                      DatesTable(history, options.from.value(), options.to.value()));
+      return RunDates(environment, options, history);
     case Subcommand::Export:
       return EmitRows(environment, options, ExportTable(history));
     case Subcommand::Changes:
