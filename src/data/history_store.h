@@ -17,7 +17,9 @@
 //     a fault that does not repeat), or a file of a newer format, makes it unreadable for the
 //     run: every save is refused and the file stays as it is. Only StartNewHistory, which the
 //     user asks for, puts a new file in place, and it keeps the earlier one aside under a new
-//     name. A file of an earlier format is upgraded only after a copy of it is kept beside it.
+//     name: under the file's write lock, so that a save of another program is never cut in two,
+//     and in one exchange of names, so that the earlier file always has exactly one name. A
+//     file of an earlier format is upgraded only after a copy of it is kept beside it.
 //   - What it tells. Every failure comes back as a StoreError with the file and the reason in
 //     words the user can act on (the system's or SQLite's own reason attached), and the
 //     messages below say it whole: what happened, what the file holds, what to do next.
@@ -169,9 +171,11 @@ class HistoryStore {
   // Writes `history` as a complete new saved history: a temporary file in the same folder,
   // flushed, renamed into place, the folder flushed. The file in place before, if any, damaged
   // or not, is kept aside under a new free name (FreeKeptAsidePath) with its change log, and
-  // that name comes back. When it fails nothing was replaced. Afterwards the store saves to the
-  // new file; the caller makes `history` the one in memory. A file unreadable or of a newer
-  // version is kept aside the same way, since the user asked for a new history.
+  // that name comes back: moved only under its write lock (a save under way is waited for, a
+  // crash's journal played back first) and in one exchange of names. When it fails nothing was
+  // replaced. Afterwards the store saves to the new file; the caller makes `history` the one in
+  // memory. A file unreadable or of a newer version is kept aside the same way, since the user
+  // asked for a new history.
   StoreResult<NewHistory> StartNewHistory(const DrawHistory& history);
 
   // Writes the change of one draw of `history` (the history in memory, which must be the one

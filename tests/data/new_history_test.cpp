@@ -35,7 +35,7 @@ constexpr const char* kSwapFirstDraw = "UPDATE draws SET n1 = n2, n2 = n1 WHERE 
 
 // A saved history of 300 draws written by the store, and its path.
 fs::path SavedFile(const TemporaryFolder& folder) {
-  const fs::path file = folder.Path() / kHistoryFileName;
+  fs::path file = folder.Path() / kHistoryFileName;
   HistoryStore store(file, kQuickLocks);
   EXPECT_TRUE(store.Load());
   EXPECT_TRUE(store.StartNewHistory(EvenHistory(300)));

@@ -34,7 +34,7 @@ constexpr const char* kFolderOfAnother =
     "the file may not be written: this user may not write in its folder ";
 
 fs::path SavedFile(const fs::path& folder, const DrawHistory& history) {
-  const fs::path file = folder / kHistoryFileName;
+  fs::path file = folder / kHistoryFileName;
   HistoryStore store(file, kQuickLocks);
   EXPECT_TRUE(store.StartNewHistory(history));
   return file;
