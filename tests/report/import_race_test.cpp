@@ -3,7 +3,9 @@
 // new history always takes the file's place whole; the plain import either finishes before the
 // file is moved (its draws are then in the file kept aside, and in the new history, which holds
 // them too), or finds the new history and has nothing to add, or is refused with the cause,
-// another import, and writes nothing. No file is ever left with a journal beside it.
+// another import, and writes nothing; where the import's write outlasts the new history's wait
+// for the lock, the new history is refused and nothing is moved. No file is ever left with a
+// journal beside it.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -54,6 +56,30 @@ struct Finished {
   int exitCode = -1;
   std::string out, err;
 };
+
+constexpr const char* kImportedFirst = "imported before the file was moved";
+constexpr const char* kFoundNew = "found the new history";
+constexpr const char* kRefused = "refused: another import replaced the history";
+// On a loaded machine the import's write may outlast the new history's wait for the lock.
+constexpr const char* kNewRefused = "the new history refused while the import held the file";
+
+// What a round came to as the two programs told it, or empty when one told something else.
+std::string OutcomeOf(const Finished& plain, const Finished& replaced) {
+  const bool imported =
+      plain.exitCode == 0 && plain.out.find("Imported " + std::to_string(kAdded) + " draws") == 0;
+  if (replaced.exitCode == 1 &&
+      replaced.err.find("in use by another program") != std::string::npos) {
+    return imported ? kNewRefused : "";
+  }
+  if (replaced.exitCode != 0 || KeptAside(replaced.out).empty()) return "";
+  if (imported) return kImportedFirst;
+  if (plain.exitCode == 0 && plain.out.find("No new draws") == 0) return kFoundNew;
+  if (plain.exitCode == 1 &&
+      plain.err.find("another import replaced the history") != std::string::npos) {
+    return kRefused;
+  }
+  return "";
+}
 
 Finished Wait(QProcess& process) {
   Finished done;
@@ -120,34 +146,26 @@ TEST(ImportRace, ANewHistoryAndAnImportOnTheSameFileNeverCutEachOtherShort) {
     const Finished plainDone = Wait(plain);
     const Finished replaced = Wait(replace);
 
-    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
-    const fs::path aside = KeptAside(replaced.out);
-    ASSERT_FALSE(aside.empty()) << replaced.out;
-    std::string outcome;
-    if (plainDone.exitCode == 0 &&
-        plainDone.out.find("Imported " + std::to_string(kAdded) + " draws") == 0) {
-      outcome = "imported before the file was moved";
-    } else if (plainDone.exitCode == 0 && plainDone.out.find("No new draws") == 0) {
-      outcome = "found the new history";
-    } else if (plainDone.exitCode == 1 &&
-               plainDone.err.find("another import replaced the history") != std::string::npos) {
-      outcome = "refused: another import replaced the history";
-    } else {
-      ADD_FAILURE() << "exit " << plainDone.exitCode << ": " << plainDone.out << plainDone.err;
-      continue;
-    }
+    const std::string outcome = OutcomeOf(plainDone, replaced);
+    ASSERT_FALSE(outcome.empty()) << "import: exit " << plainDone.exitCode << ": " << plainDone.out
+                                  << plainDone.err << "import --new: exit " << replaced.exitCode
+                                  << ": " << replaced.out << replaced.err;
+    ++outcomes[outcome];
     EXPECT_EQ(plainDone.err.find("read-only"), std::string::npos) << plainDone.err;
     EXPECT_EQ(plainDone.err.find("may not be written"), std::string::npos) << plainDone.err;
-    ++outcomes[outcome];
-
     for (const auto& entry : fs::directory_iterator(folder)) {
       EXPECT_EQ(entry.path().string().find("-journal"), std::string::npos) << entry.path();
     }
-    // The new history in place holds every draw told as imported; the file kept aside holds
-    // them exactly when the import said so.
+    // The history in place holds every draw told as imported; the file kept aside holds the
+    // import's draws exactly when the import said so.
+    if (outcome == kNewRefused) {
+      EXPECT_EQ(Loaded(file).Archive(), added.Archive());
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+      continue;
+    }
     EXPECT_EQ(Loaded(file).Archive(), replacing.Archive());
-    const bool imported = outcome == "imported before the file was moved";
-    EXPECT_EQ(Loaded(aside).Archive(), (imported ? added : stored).Archive());
+    const bool imported = outcome == kImportedFirst;
+    EXPECT_EQ(Loaded(KeptAside(replaced.out)).Archive(), (imported ? added : stored).Archive());
   }
   std::cout << "import --new against import, " << kRounds << " rounds:";
   for (const auto& [outcome, count] : outcomes) std::cout << " " << count << " " << outcome << ";";
