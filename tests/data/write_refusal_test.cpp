@@ -142,5 +142,29 @@ TEST(WriteRefusal, RealPermissionBitsAreNamed) {
   }
 }
 
+// A folder that stops being writable while the program runs: the save names the folder, where
+// its journal could not be made, not the file.
+TEST(WriteRefusal, AFolderMadeReadOnlyAfterTheStartIsNamedAtTheSave) {
+  TemporaryFolder folder;
+  fs::permissions(folder.Path(), fs::perms::all);
+  const fs::path data = folder.Path() / "data";
+  const std::string said = AsUserStoppedByPermissions([&] {
+    fs::create_directory(data);
+    const DrawHistory saved = EvenHistory(300);
+    const fs::path file = SavedFile(data, saved);
+    StartupHistory startup = LoadOrBuiltin(file, kQuickLocks);
+    if (startup.message) return "start: " + *startup.message;
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto result = startup.store.SaveDraw(startup.history, 300, kNewDraw);
+    return result ? std::string("saved") : result.Error().reason;
+  });
+  fs::permissions(data, fs::perms::owner_all);
+  EXPECT_EQ(said.rfind("the file may not be written: this user may not write in its folder, "
+                       "where every save writes its journal (",
+                       0),
+            0u)
+      << said;
+}
+
 }  // namespace
 }  // namespace lotto::test
