@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <istream>
 
+#include "data/input_file.h"
 #include "data/reader/dialect.h"
 #include "data/reader/header.h"
 #include "data/reader/rows.h"
@@ -119,6 +120,16 @@ DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options) {
     if (got > 0 && !reader.Feed(std::string_view(chunk).substr(0, got))) break;
   }
   if (in.bad()) return DrawFileError{0, "the file could not be read"};
+  return reader.Finish();
+}
+
+DrawFileResult ReadDrawFileAt(const std::filesystem::path& file, DrawFileOptions options) {
+  InputOpening opening = OpenInputFile(file);
+  if (opening.source == nullptr) return DrawFileError{0, "it " + opening.problem};
+  DrawFileReader reader(options);
+  const std::string problem =
+      ReadPieces(*opening.source, [&reader](std::string_view bytes) { return reader.Feed(bytes); });
+  if (!problem.empty()) return DrawFileError{0, "it " + problem};
   return reader.Finish();
 }
 

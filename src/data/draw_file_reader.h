@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -134,6 +135,10 @@ class DrawFileReader {
 DrawFileResult ReadDrawText(std::string_view text, DrawFileOptions options = {});
 // From a stream, in pieces; a failure to read is an error without a line.
 DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
+// The file the user named, opened as OpenInputFile opens it (a pipe is read too, a FIFO that
+// nothing is written to, a folder, a device or a socket refused) and read in pieces; a refusal
+// or a failed read is an error without a line ("it is a folder, not a file").
+DrawFileResult ReadDrawFileAt(const std::filesystem::path& file, DrawFileOptions options = {});
 
 // The history of the file's draws. It takes over the rows' numbers column as its archive, and the
 // days are let go once its own dates are made, so that the two are not held whole together. The

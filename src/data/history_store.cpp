@@ -14,6 +14,7 @@
 #include "data/store/load.h"
 #include "data/store/messages.h"
 #include "data/store/save_protocol.h"
+#include "data/store/write_lock.h"
 
 namespace lotto {
 namespace fs = std::filesystem;
@@ -227,7 +228,7 @@ StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
                    store::SystemReason("the new file could not be written to disk", flushed));
   }
   Close();
-  auto placed = store::PutInPlace(*fileSystem_, temporary, file_, keepAsideLabel);
+  auto placed = PutInPlaceLocked(temporary, keepAsideLabel);
   if (!placed) return Failure(placed.Error().kind, placed.Error().reason);
   state_ = State::Open;
   startupProblem_.reset();
@@ -240,6 +241,19 @@ StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
   if (!folder.empty()) folderUnflushed_ = true;
   if (auto unsafe = FlushFolder(placed.Value())) return *unsafe;
   return placed;
+}
+
+StoreResult<NewHistory> HistoryStore::PutInPlaceLocked(store::TemporaryFile& temporary,
+                                                       const char* keepAsideLabel) {
+  // A file kept aside is moved only under its write lock, so that no save of another program is
+  // half done in it, and one that opened it before is refused afterwards.
+  std::optional<store::WriteLock> lock;
+  if (keepAsideLabel != nullptr && fileSystem_->NameTaken(file_)) {
+    auto taken = store::WriteLock::Take(*fileSystem_, file_, options_.busyTimeoutMs);
+    if (!taken) return taken.Error();
+    lock = std::move(taken.Value());
+  }
+  return store::PutInPlace(*fileSystem_, temporary, file_, keepAsideLabel);
 }
 
 std::optional<StoreError> HistoryStore::FlushFolder(const NewHistory& done) {
@@ -276,7 +290,10 @@ StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
   if (!EnsureOpen(error)) return error;
   if (store::HasMoved(db_)) {
     Close();
-    return Failure(Kind::NotSaved, "the file was moved or deleted while the program was running");
+    return Failure(Kind::NotSaved, fileSystem_->NameTaken(file_)
+                                       ? store::kReplacedMeanwhile
+                                       : "the file was moved or deleted while the program was "
+                                         "running");
   }
   const store::CommitAttempt attempt = store::CommitChanges(db_, history, changes);
   std::string reason = attempt.reason;

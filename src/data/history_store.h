@@ -17,7 +17,9 @@
 //     a fault that does not repeat), or a file of a newer format, makes it unreadable for the
 //     run: every save is refused and the file stays as it is. Only StartNewHistory, which the
 //     user asks for, puts a new file in place, and it keeps the earlier one aside under a new
-//     name. A file of an earlier format is upgraded only after a copy of it is kept beside it.
+//     name: under the file's write lock, so that a save of another program is never cut in two,
+//     and in one exchange of names, so that the earlier file always has exactly one name. A
+//     file of an earlier format is upgraded only after a copy of it is kept beside it.
 //   - What it tells. Every failure comes back as a StoreError with the file and the reason in
 //     words the user can act on (the system's or SQLite's own reason attached), and the
 //     messages below say it whole: what happened, what the file holds, what to do next.
@@ -46,6 +48,7 @@ namespace lotto {
 
 namespace store {
 class FileSystem;
+class TemporaryFile;
 }  // namespace store
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
@@ -62,6 +65,8 @@ struct StoreError {
     // Found at start-up; the file is left as it is and no save of this run writes to it.
     Damaged,       // proven: two separate reads found the same fault in the file's content
     Unreadable,    // it could not be read or checked now (I/O, lock, permission, memory)
+    ReadOnly,      // it was read, but no save can write it: a file system mounted read-only, a
+                   // folder or a file this user may not write; its draws are shown read-only
     NewerVersion,  // written by a newer version of this program
     // A save.
     NotSaved,      // it failed, and the file does not hold the change
@@ -166,9 +171,11 @@ class HistoryStore {
   // Writes `history` as a complete new saved history: a temporary file in the same folder,
   // flushed, renamed into place, the folder flushed. The file in place before, if any, damaged
   // or not, is kept aside under a new free name (FreeKeptAsidePath) with its change log, and
-  // that name comes back. When it fails nothing was replaced. Afterwards the store saves to the
-  // new file; the caller makes `history` the one in memory. A file unreadable or of a newer
-  // version is kept aside the same way, since the user asked for a new history.
+  // that name comes back: moved only under its write lock (a save under way is waited for, a
+  // crash's journal played back first) and in one exchange of names. When it fails nothing was
+  // replaced. Afterwards the store saves to the new file; the caller makes `history` the one in
+  // memory. A file unreadable or of a newer version is kept aside the same way, since the user
+  // asked for a new history.
   StoreResult<NewHistory> StartNewHistory(const DrawHistory& history);
 
   // Writes the change of one draw of `history` (the history in memory, which must be the one
@@ -204,6 +211,8 @@ class HistoryStore {
   StoreResult<NewHistory> PutNewFile(const DrawHistory& history,
                                      const std::vector<DrawChange>& changes,
                                      const char* keepAsideLabel);
+  StoreResult<NewHistory> PutInPlaceLocked(store::TemporaryFile& temporary,
+                                           const char* keepAsideLabel);
   // Flushes the folder when a rename into it is not yet on the disk; the error says the
   // change is in the file but not yet safe.
   std::optional<StoreError> FlushFolder(const NewHistory& done);
@@ -278,12 +287,16 @@ std::filesystem::path HistoryFileIn(const std::filesystem::path& dataFolder);
 
 // What the user reads: the file, the reason, and what to do next.
 std::string StartupMessage(const StoreError& error);
+// A failed save in three outcomes: not saved, saved but not yet safe, or not known (the file
+// may hold the change).
 std::string SaveFailureMessage(const StoreError& error);
+const char* SaveFailureCaption(const StoreError& error);
 std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file);
 
 inline constexpr const char* kStartupMessageCaption = "Saved Draws Not Loaded";
 inline constexpr const char* kSaveFailureCaption = "Draw Not Saved";
 inline constexpr const char* kSavedNotSafeCaption = "Draw Saved, Not Yet Safe";
+inline constexpr const char* kSaveNotKnownCaption = "Draw Perhaps Saved";
 inline constexpr const char* kDamageQuestionCaption = "Saved Draws Damaged";
 inline constexpr const char* kStartNewHistoryButton = "Start a New Saved History";
 inline constexpr const char* kKeepWithoutSavingButton = "Continue Without Saving";

@@ -101,12 +101,7 @@ std::optional<DateOrder> AskDateOrder(const DesktopShell& shell, const std::file
 
 DrawFileResult ReadDrawFile(const std::filesystem::path& file, DateOrder order) {
   const BusyCursor busy;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    const std::error_code reason(errno, std::generic_category());
-    return DrawFileError{0, "the file could not be opened (" + reason.message() + ")"};
-  }
-  return ReadDrawStream(in, DrawFileOptions{order});
+  return ReadDrawFileAt(file, DrawFileOptions{order});
 }
 
 // The file's draws, or nothing after the reason was shown (or the user cancelled).

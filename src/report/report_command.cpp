@@ -132,13 +132,8 @@ std::string FileFault(const std::string& file, const DrawFileError& error) {
 }
 
 std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options) {
-  errno = 0;
-  std::ifstream in(options.importFile, std::ios::binary);
-  if (!in) {
-    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
-    return DataError(options.importFile + " could not be opened for reading" + reason);
-  }
-  DrawFileResult read = ReadDrawStream(in, DrawFileOptions{ImportDateOrder(options)});
+  DrawFileResult read =
+      ReadDrawFileAt(options.importFile, DrawFileOptions{ImportDateOrder(options)});
   if (auto* error = std::get_if<DrawFileError>(&read)) {
     return DataError(FileFault(options.importFile, *error));
   }
@@ -147,6 +142,16 @@ std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options)
     return DataError(FileFault(options.importFile, *error));
   }
   return std::get<DrawFile>(std::move(read));
+}
+
+// An import whose outcome could not be read back: the file may hold the draws, so it is never
+// told that nothing was imported.
+std::string ImportNotKnown(std::size_t count, const std::filesystem::path& file,
+                           const std::string& reason) {
+  const std::string draws = count == 1 ? "the draw was" : "the " + DrawCount(count) + " were";
+  return "not known whether " + draws + " imported into " + file.string() + ": " + reason +
+         ". The file may hold them; run the same import again to see: it adds only the draws the "
+         "file does not hold yet";
 }
 
 std::string DateSpan(const std::vector<DatedDraw>& draws) {
@@ -232,6 +237,10 @@ int RunImport(const ReportEnvironment& environment, const ReportOptions& options
                 DataError("the " + std::to_string(added.size()) + " draws were imported into " +
                           store.File().string() + ", but " + saved.Error().reason));
   }
+  if (!saved && saved.Error().kind == StoreError::Kind::Unconfirmed) {
+    return Fail(environment,
+                DataError(ImportNotKnown(added.size(), store.File(), saved.Error().reason)));
+  }
   if (!saved) {
     return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +
                                        ": " + saved.Error().reason + nothing));
@@ -260,6 +269,21 @@ int RunRender(const ReportEnvironment& environment, const ReportOptions& options
     return Fail(environment, DataError(options.outputFile + " could not be written: " + *problem));
   }
   return kExitSuccess;
+}
+
+// The dates from --from to --to, the next draw's among them only where it has one: a history
+// whose latest draw is on December 31, 9999, the last date kept, has none, and the rows end
+// before it with a line on standard error that says why.
+int RunDates(const ReportEnvironment& environment, const ReportOptions& options,
+             const DrawHistory& history) {
+  int to = options.to.value();
+  const int total = history.TotalDraws();
+  if (to >= total && total > 0 && !history.HasNextDrawDate()) {
+    to = total - 1;
+    environment.err << "No draw can follow the one of " << DrawDateText(history.DateOf(to))
+                    << ", the last date kept: there is no next draw to date.\n";
+  }
+  return EmitRows(environment, options, DatesTable(history, options.from.value(), to));
 }
 
 // The options come with their defaults set: each value read here is one the subcommand takes.
@@ -312,8 +336,7 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
       return Emit(environment, options,
                   TrendTable(history, options.number.value(), options.from.value()));
     case Subcommand::Dates:
-      return EmitRows(environment, options,
-                      DatesTable(history, options.from.value(), options.to.value()));
+      return RunDates(environment, options, history);
     case Subcommand::Export:
       return EmitRows(environment, options, ExportTable(history));
     case Subcommand::Changes:

@@ -18,6 +18,9 @@ ReportError UnusableFile(const std::filesystem::path& file, const StoreError& er
     case StoreError::Kind::NewerVersion:
       message += "; the file is left as it is. Use the newer version of the program on it";
       break;
+    case StoreError::Kind::ReadOnly:
+      message += "; the file is left as it is";
+      break;
     case StoreError::Kind::Unreadable:
     case StoreError::Kind::NotSaved:
     case StoreError::Kind::SavedNotSafe:
@@ -44,6 +47,15 @@ std::variant<ReportHistory, ReportError> LoadReportHistory(const ReportOptions& 
     // file that cannot be used does not stand in the way of a restore.
     loaded.unusableReason = read.Error().reason;
     return loaded;
+  }
+  if (!read && read.Error().kind == StoreError::Kind::ReadOnly &&
+      options.subcommand != Subcommand::Import) {
+    // Its draws were read and checked; a report that only reads them works on them.
+    if (auto readable = loaded.store->TakeReadOnlyHistory()) {
+      loaded.history = std::move(*readable);
+      loaded.fromFile = true;
+      return loaded;
+    }
   }
   if (!read) return UnusableFile(file, read.Error(), named);
   if (read.Value()) {

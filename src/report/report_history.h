@@ -3,7 +3,8 @@
 // when there is one, else the built-in one; or the file named by --history; or the built-in
 // history by --builtin. A file that exists is checked by the same store the program loads it
 // with, and one that fails the check stops the report (exit code 1) rather than letting it
-// print figures of other draws than the user's.
+// print figures of other draws than the user's; one that passes but cannot be written (a
+// read-only file system, folder or file) stops an import only.
 
 #include <filesystem>
 #include <optional>

@@ -14,6 +14,7 @@
 #include "analysis/wheel/wheel_file.h"
 #include "analysis/wheel/wheel_past.h"
 #include "analysis/wheel/wheel_verifier.h"
+#include "data/input_file.h"
 #include "report/csv.h"
 #include "report/report_options.h"
 #include "report/report_output.h"
@@ -109,23 +110,14 @@ struct FileText {
 };
 
 FileText ReadCheckFile(const std::string& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) return {{}, file + " is a folder, not a file"};
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    const std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
-    return {{}, file + " could not be opened for reading" + reason};
-  }
-  const auto size = std::filesystem::file_size(file, error);
-  if (!error && size > wheel::kMaxTicketFileBytes) {
+  InputText read = ReadInputText(file, wheel::kMaxTicketFileBytes);
+  if (read.tooLarge) {
     return {{},
             file + " is larger than " + std::to_string(wheel::kMaxTicketFileBytes >> 20) +
                 " MB; it is not a file of tickets"};
   }
-  FileText read{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, {}};
-  if (in.bad()) read.problem = file + " could not be read";
-  return read;
+  if (!read.problem.empty()) return {{}, file + " " + read.problem};
+  return {std::move(read.text), {}};
 }
 
 bool OutsidePool(const std::vector<int>& pool, const std::vector<Ticket>& tickets) {

@@ -178,25 +178,37 @@ TEST(StoreFaults, EverySaveIsReportedAsTheFileHoldsIt) {
 }
 
 // The steps whose outcome is not a matter of choice: a failure before the commit is reached
-// loses the change, and one after the journal is gone (the lock given back) does not.
+// loses the change, and one after the journal is gone (the lock given back) does not. When the
+// file cannot be read back after the commit reported an error, the outcome is not known, and
+// the user is told so, never that the draw was not saved.
 TEST(StoreFaults, TheCommitPointDecides) {
   FaultVfs vfs;
   const Operation& correction = Operations()[0];
   const std::vector<int> counts = CleanCounts(vfs, correction);
+  enum class Told { Saved, NotSaved, NotKnown };
   struct Step {
     const char* name;
     FaultCall call;
-    int nth;  // from the end when negative
-    bool saved;
+    int nth;             // from the end when negative
+    bool locksFailThen;  // every lock and unlock from that call on fails too
+    Told told;
+    bool inFile;  // the file holds the change afterwards
   };
   const Step steps[] = {
-      {"the first lock (reading the draw to replace)", FaultCall::Lock, 1, false},
-      {"the journal's first write", FaultCall::Write, 1, false},
-      {"the journal's sync", FaultCall::Sync, 1, false},
-      {"the last write to the file", FaultCall::Write, -1, false},
-      {"the lock given back after the commit", FaultCall::Unlock, -1, true},
+      {"the first lock (reading the draw to replace)", FaultCall::Lock, 1, false, Told::NotSaved,
+       false},
+      {"the journal's first write", FaultCall::Write, 1, false, Told::NotSaved, false},
+      {"the journal's sync", FaultCall::Sync, 1, false, Told::NotSaved, false},
+      {"the last write to the file", FaultCall::Write, -1, false, Told::NotSaved, false},
+      {"the lock given back after the commit", FaultCall::Unlock, -1, false, Told::Saved, true},
+      // The first release is the commit's own, from the write lock: it reports the error, and
+      // the reading back decides.
+      {"the commit's release of the write lock", FaultCall::Unlock, 1, false, Told::Saved, true},
+      {"the commit's release of the write lock, and every lock after it", FaultCall::Unlock, 1,
+       true, Told::NotKnown, true},
       // The journal is gone, so the change is committed, but its folder did not reach the disk.
-      {"the folder's flush after the journal's deletion", FaultCall::Delete, 1, true},
+      {"the folder's flush after the journal's deletion", FaultCall::Delete, 1, false, Told::Saved,
+       true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -206,13 +218,31 @@ TEST(StoreFaults, TheCommitPointDecides) {
     PrepareFile(prepared);
     HistoryStore store(prepared.file, kQuickLocks);
     ASSERT_TRUE(store.Load());
-    vfs.Arm(step.call, nth);
+    if (step.locksFailThen) {
+      vfs.ArmLocksFailingFrom(step.call, nth);
+    } else {
+      vfs.Arm(step.call, nth);
+    }
     const auto result = correction.run(store, prepared.history);
     ASSERT_TRUE(vfs.Fired());
     vfs.Arm(step.call, 0);
-    EXPECT_EQ(result || ChangeIsInFile(result.Error()), step.saved)
-        << (result ? "saved" : result.Error().reason);
-    const DrawHistory expected = step.saved ? correction.after(prepared.history) : prepared.history;
+    const Told told = result || ChangeIsInFile(result.Error())               ? Told::Saved
+                      : result.Error().kind == StoreError::Kind::Unconfirmed ? Told::NotKnown
+                                                                             : Told::NotSaved;
+    EXPECT_EQ(told, step.told) << (result ? "saved" : result.Error().reason);
+    if (told == Told::NotKnown) {
+      const std::string message = SaveFailureMessage(result.Error());
+      EXPECT_EQ(message.rfind(
+                    "Not known whether the draw was saved to\n" + prepared.file.string() + "\n", 0),
+                0u)
+          << message;
+      EXPECT_NE(message.find("The file may hold the change"), std::string::npos) << message;
+      EXPECT_EQ(message.find("not saved"), std::string::npos) << message;
+      // No later save of the run writes to a file whose content it does not know.
+      EXPECT_FALSE(store.SaveDraw(prepared.history, 7, kCorrection));
+    }
+    const DrawHistory expected =
+        step.inFile ? correction.after(prepared.history) : prepared.history;
     EXPECT_EQ(Reopen(prepared.file).history.Archive(), expected.Archive());
   }
 }
@@ -251,6 +281,33 @@ TEST(StoreFaults, AReadErrorAtStartUpIsNeverDamage) {
       EXPECT_EQ(ReadBytes(prepared.file), bytes);
       EXPECT_EQ(NamesIn(prepared.folder.Path()), std::set<std::string>{kHistoryFileName});
     }
+  }
+}
+
+// A read error that repeats, as a bad sector's does, is found the same way by both readings of
+// the start-up: on whichever page it lies (the schema's, a draw's, the change log's), it is told
+// as the read error it is, never as damage, and the file is left as it was.
+TEST(StoreFaults, AReadErrorThatRepeatsIsNeverDamage) {
+  FaultVfs vfs;
+  Prepared prepared;
+  PrepareFile(prepared);
+  const std::string bytes = ReadBytes(prepared.file);
+  const std::size_t pageSize =
+      (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+  const std::size_t pages = bytes.size() / pageSize;
+  ASSERT_GT(pages, 3u);
+  for (std::size_t page = 1; page <= pages; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page) + " of " + std::to_string(pages));
+    vfs.Arm(FaultCall::Read, 0);
+    vfs.FailReadsAt(static_cast<sqlite3_int64>((page - 1) * pageSize + pageSize / 2));
+    StartupHistory startup = LoadOrBuiltin(prepared.file, kQuickLocks);
+    vfs.Arm(FaultCall::Read, 0);
+    EXPECT_FALSE(startup.askAboutDamage) << startup.message.value_or("");
+    ASSERT_TRUE(startup.message.has_value());
+    EXPECT_NE(startup.message->find("could not be used: "), std::string::npos) << *startup.message;
+    EXPECT_NE(startup.message->find("could not be read"), std::string::npos) << *startup.message;
+    EXPECT_EQ(startup.message->find("damage"), std::string::npos) << *startup.message;
+    EXPECT_EQ(ReadBytes(prepared.file), bytes);
   }
 }
 
@@ -461,10 +518,11 @@ TEST(StoreFileSystemFaults, EachFailedCallTellsTheUserWhatHappened) {
        "the new file could not be put in place (Input/output error)", false},
       {"the folder cannot be flushed after the rename", Scenario::FirstSave, FileCall::FlushFolder,
        "The draw was saved", true},
-      {"the current file cannot be kept aside", Scenario::NewHistory, FileCall::Link,
+      {"the current file cannot be kept aside", Scenario::NewHistory, FileCall::Exchange,
        "the current file could not be kept aside as", false},
-      {"the new history cannot take the file's place", Scenario::NewHistory, FileCall::Rename,
-       "the new file could not be put in place (Input/output error)", false},
+      {"the new history cannot take the file's place", Scenario::NewHistory,
+       FileCall::RenameNoReplace, "the new file could not be put in place (Input/output error)",
+       false},
       {"the file cannot be looked at", Scenario::StartUp, FileCall::Examine,
        "could not be used: it could not be reached (Input/output error)", false},
       {"no copy can be made before the upgrade", Scenario::Upgrade, FileCall::CopyOnto,

@@ -2,6 +2,7 @@
 // it (the file dialog bypassed, the message boxes answered as a user would), the history it
 // replaces kept aside, faults that change nothing, export, and the built-in draws again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -233,6 +234,52 @@ TEST(FileMenu, FilesThatCannotBeUsedChangeNothing) {
     EXPECT_EQ(answers.seen[0].caption, "Draws Not Opened");
     EXPECT_NE(answers.seen[0].text.find(row.says), std::string::npos) << answers.seen[0].text;
     EXPECT_NE(answers.seen[0].text.find("Nothing was changed."), std::string::npos);
+    EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
+    EXPECT_TRUE(program.SavedFiles().empty());
+  }
+}
+
+// What is not a file of draws, chosen in the menu or given on the command line, is named for
+// what it is, and a FIFO that no program writes to is given up on instead of hanging the program.
+TEST(FileMenu, WhatIsNotAFileIsNamedForWhatItIs) {
+  enum class Thing { Folder, Device, Fifo };
+  struct Row {
+    const char* name;
+    Thing thing;
+    bool fromMenu;  // else given, as on the command line
+    const char* says;
+  };
+  const Row rows[] = {
+      {"a folder", Thing::Folder, true, "cannot be used: it is a folder, not a file."},
+      {"a device", Thing::Device, false, "cannot be used: it is a character device, not a file."},
+      {"a FIFO no program writes to", Thing::Fifo, false,
+       "cannot be used: it gave nothing to read: it is a pipe that no program wrote to within"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Program program(BuiltinHistory());
+    fs::path file = program.Path("draws.csv");
+    switch (row.thing) {
+      case Thing::Folder:
+        fs::create_directory(file);
+        break;
+      case Thing::Device:
+        file = "/dev/null";
+        break;
+      case Thing::Fifo:
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        break;
+    }
+    program.toOpen = file;
+    BoxAnswers answers({kOk});
+    if (row.fromMenu) {
+      ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+    } else {
+      OpenGivenDrawsFile(program.shell, file);
+    }
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].caption, "Draws Not Opened");
+    EXPECT_NE(answers.seen[0].text.find(row.says), std::string::npos) << answers.seen[0].text;
     EXPECT_EQ(program.qt.App().State().history.TotalDraws(), 1017);
     EXPECT_TRUE(program.SavedFiles().empty());
   }

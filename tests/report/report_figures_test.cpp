@@ -2,12 +2,14 @@
 // tests pin, run in-process on the built-in history.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "data/builtin_history.h"
 #include "data/draw_calendar.h"
+#include "data/history_store.h"
 #include "report/csv.h"
 #include "report/report_tables.h"
 #include "report_run.h"
@@ -232,6 +234,26 @@ TEST(ReportDates, DatesAsTheDateScreensWriteThem) {
   const ReportRun some = RunInProcess({"dates", "--from", "476", "--to", "476", "--builtin"});
   EXPECT_EQ(some.out, "index,date\n476,\"" + DrawDateText(DrawDateOf(476), " ") + "\"\n");
   EXPECT_NE(some.out.find("Tuesday"), std::string::npos);
+}
+
+// A history whose latest draw is on December 31, 9999, the last date kept, has no next draw to
+// date: the rows end on it, and standard error says why.
+TEST(ReportDates, NoNextDrawAfterTheLastDateKept) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string file = folder.filePath("history.sqlite").toStdString();
+  {
+    HistoryStore store(file);
+    ASSERT_TRUE(
+        store.StartNewHistory(DatedHistory(DrawDays(AddDays({9999, 12, 31}, -7 * 299), 300, {5}))));
+  }
+  const ReportRun run = RunInProcess({"dates", "--from", "298", "--history", file});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "index,date\n298,\"Friday December 24, 9999\"\n299,\"Friday December 31, 9999\"\n");
+  EXPECT_EQ(run.err,
+            "No draw can follow the one of Friday December 31, 9999, the last date kept: there is "
+            "no next draw to date.\n");
 }
 
 TEST(ReportExport, EveryDrawInStoredOrder) {

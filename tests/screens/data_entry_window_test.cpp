@@ -484,7 +484,16 @@ TEST(DataEntryWindow, AFailedSaveSaysWhyAndKeepsTheEntry) {
     HeadlessApp fixture(c.endsOnTheLastDay ? DatedHistory(DrawDays({9980, 7, 6}, 1017, {0}))
                                            : BuiltinHistory());
     if (c.withStore || c.endsOnTheLastDay) fixture.app->SetStore(&store);
-    OpenEntry(fixture, 209);
+    if (c.endsOnTheLastDay) {
+      // The date screen offers no next draw after the last date kept (dated_history_test); the
+      // entry screen refuses to save one all the same, reached with the selection set directly.
+      fixture.Command(id_EnterData);
+      fixture.Selection().SelectedWindowRow = 209;
+      fixture.Selection().SelectedDrawIndex = fixture.app->State().TotalDraws();
+      fixture.Command(id_DateAction);
+    } else {
+      OpenEntry(fixture, 209);
+    }
     for (int number : {4, 8, 15, 16, 23, 42}) Click(fixture, number);
     const TwoYearWindow window = fixture.app->State().twoYearWindow;
     fixture.Command(id_SaveNewData);

@@ -143,6 +143,38 @@ TEST(DatedHistoryScreens, EntryDateScreenEndsOnTheNextDraw) {
   }
 }
 
+// After a draw on December 31, 9999, the last date kept, the entry date screen offers no next
+// draw: every way there stays on the latest draw and says why, and no later date is shown.
+TEST(DatedHistoryScreens, EntryDateScreenOffersNoDrawAfterTheLastDateKept) {
+  constexpr int kFriday = 5;
+  HeadlessApp fixture(DatedHistory(DrawDays(AddDays({9999, 12, 31}, -7 * 299), 300, {kFriday})));
+  const CalendarView latest{"Friday December 31, 9999", "December  9999", 5, 6, 4, 31};
+  const std::string why =
+      "No Next Draw: No draw can follow the one of Friday December 31, 9999: it is the last date "
+      "the program keeps, so there is no next draw to enter.";
+  fixture.Command(id_EnterData);
+  ExpectCalendar(fixture.host.PaintTop(), latest);
+  for (const int move : {id_OneDrawAhead, id_EightDrawsAhead, id_LastDraw}) {
+    SCOPED_TRACE(move);
+    fixture.host.messages.clear();
+    fixture.Command(move);
+    ExpectCalendar(fixture.host.PaintTop(), latest);
+    EXPECT_EQ(fixture.Selection().SelectedWindowRow, 208);
+    if (move == id_LastDraw) {
+      EXPECT_TRUE(fixture.host.messages.empty());  // the latest draw is where it goes
+    } else {
+      ASSERT_EQ(fixture.host.messages.size(), 1u);
+      EXPECT_EQ(fixture.host.messages[0].rfind(why, 0), 0u) << fixture.host.messages[0];
+    }
+    for (const DrawOp& text : fixture.host.PaintTop().Texts()) {
+      EXPECT_EQ(text.text.find("10000"), std::string::npos) << text.text;
+    }
+  }
+  // The latest draw itself can still be changed.
+  fixture.Command(id_DateAction);
+  EXPECT_EQ(fixture.Selection().ScreenState, ss_DataEntry);
+}
+
 // The whole-history period of the Skipping Habit Table names the first draw's date.
 TEST(DatedHistoryScreens, SkippingTableSinceTheFirstDraw) {
   HeadlessApp fixture(DatedHistory(DrawDays({1955, 1, 9}, 300, {kSunday})));

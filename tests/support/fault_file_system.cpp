@@ -2,6 +2,8 @@
 // system's own or failed.
 #include "support/fault_file_system.h"
 
+#include <unistd.h>
+
 namespace lotto::test {
 
 namespace fs = std::filesystem;
@@ -26,10 +28,14 @@ const char* FileCallName(FileCall call) {
       return "rename";
     case FileCall::RenameNoReplace:
       return "rename without replacing";
+    case FileCall::Exchange:
+      return "exchange names";
     case FileCall::Link:
       return "link";
     case FileCall::Remove:
       return "remove";
+    case FileCall::WriteAccess:
+      return "check write access";
   }
   return "?";
 }
@@ -39,12 +45,19 @@ void FaultFileSystem::Arm(FileCall call, int nth, int error) {
   armedCall_ = call;
   armedNth_ = nth;
   armedError_ = error;
+  stops_ = false;
   fired_ = false;
+}
+
+void FaultFileSystem::ArmStop(FileCall call, int nth) {
+  Arm(call, nth);
+  stops_ = true;
 }
 
 int FaultFileSystem::Fails(FileCall call) {
   const int count = ++counts_[static_cast<std::size_t>(call)];
   if (call != armedCall_ || count != armedNth_) return 0;
+  if (stops_) _exit(kStopped);
   fired_ = true;
   return armedError_;
 }
@@ -103,6 +116,12 @@ int FaultFileSystem::RenameNoReplace(const fs::path& from, const fs::path& to) {
   return system_.RenameNoReplace(from, to);
 }
 
+int FaultFileSystem::Exchange(const fs::path& a, const fs::path& b) {
+  if (const int error = Fails(FileCall::Exchange)) return error;
+  if (cannotExchange_) return EINVAL;
+  return system_.Exchange(a, b);
+}
+
 int FaultFileSystem::Link(const fs::path& from, const fs::path& to) {
   if (const int error = Fails(FileCall::Link)) return error;
   return system_.Link(from, to);
@@ -111,6 +130,11 @@ int FaultFileSystem::Link(const fs::path& from, const fs::path& to) {
 int FaultFileSystem::Remove(const fs::path& path) {
   if (const int error = Fails(FileCall::Remove)) return error;
   return system_.Remove(path);
+}
+
+int FaultFileSystem::WriteAccess(const fs::path& path) {
+  if (const int error = Fails(FileCall::WriteAccess)) return error;
+  return system_.WriteAccess(path);
 }
 
 }  // namespace lotto::test

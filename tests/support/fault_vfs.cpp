@@ -11,6 +11,7 @@ struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;
   FaultVfs* owner;
+  bool database;  // the file is a main database, not a journal
 };
 
 FaultFile* AsFault(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file); }
@@ -22,6 +23,9 @@ int Close(sqlite3_file* file) {
 }
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   if (AsFault(file)->owner->Fails(FaultCall::Read)) return SQLITE_IOERR_READ;
+  if (AsFault(file)->database && AsFault(file)->owner->FailsReadOf(offset, amount)) {
+    return SQLITE_IOERR_READ;
+  }
   return Real(file)->pMethods->xRead(Real(file), buffer, amount, offset);
 }
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -84,6 +88,7 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int*
   FaultFile* ours = AsFault(file);
   ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
   ours->owner = owner;
+  ours->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
   ours->base.pMethods = nullptr;
   const int code = owner->Base()->xOpen(owner->Base(), name, ours->real, flags, outFlags);
   if (ours->real->pMethods != nullptr) ours->base.pMethods = &kMethods;
@@ -168,17 +173,32 @@ FaultVfs::~FaultVfs() {
   sqlite3_vfs_register(base_, 1);
 }
 
+bool FaultVfs::FailsReadOf(sqlite3_int64 offset, int amount) const {
+  const sqlite3_int64 bad = badOffset_;
+  return bad >= offset && bad < offset + amount;
+}
+
 void FaultVfs::Arm(FaultCall call, int nth) {
+  badOffset_ = -1;
   for (auto& count : counts_) count = 0;
   fired_ = false;
+  locksFailAfter_ = false;
+  locksFailing_ = false;
   armedCall_ = static_cast<int>(call);
   armedNth_ = nth;
 }
 
+void FaultVfs::ArmLocksFailingFrom(FaultCall call, int nth) {
+  Arm(call, nth);
+  locksFailAfter_ = true;
+}
+
 bool FaultVfs::Fails(FaultCall call) {
   const int number = ++counts_[static_cast<int>(call)];
+  if (locksFailing_ && (call == FaultCall::Lock || call == FaultCall::Unlock)) return true;
   if (armedNth_ == 0 || armedCall_ != static_cast<int>(call) || number != armedNth_) return false;
   fired_ = true;
+  if (locksFailAfter_) locksFailing_ = true;
   return true;
 }
 

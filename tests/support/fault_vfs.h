@@ -30,6 +30,13 @@ class FaultVfs {
   // From now on, call number `nth` (1 = the next) of kind `call` fails; 0 fails none. Counts
   // start again from zero.
   void Arm(FaultCall call, int nth);
+  // The same, and once that call has failed, every later lock and unlock fails too.
+  void ArmLocksFailingFrom(FaultCall call, int nth);
+  // Every read of a database file (not a journal) that covers the byte at `offset` fails, as on
+  // a disk with a bad sector, until Arm is called again; -1 fails none.
+  void FailReadsAt(sqlite3_int64 offset) { badOffset_ = offset; }
+  // For the file methods: whether a read of a database file covers that byte.
+  bool FailsReadOf(sqlite3_int64 offset, int amount) const;
   // Whether the armed call came and failed.
   bool Fired() const { return fired_; }
   // Calls of that kind since the last Arm.
@@ -46,6 +53,9 @@ class FaultVfs {
   std::atomic<int> armedCall_{0};
   std::atomic<int> armedNth_{0};
   std::atomic<bool> fired_{false};
+  std::atomic<bool> locksFailAfter_{false};  // armed by ArmLocksFailingFrom
+  std::atomic<bool> locksFailing_{false};    // ... and that call has come
+  std::atomic<sqlite3_int64> badOffset_{-1};
 };
 
 }  // namespace lotto::test

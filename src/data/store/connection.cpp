@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data/store/messages.h"
 #include "data/store/printable.h"
 
 namespace lotto::store {
@@ -139,6 +140,16 @@ bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == 
 
 std::string SqliteReason(sqlite3* db, int code) {
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  // SQLite calls a file that was moved while it was open read-only: the move is the cause.
+  if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) {
+    return kReplacedMeanwhile;
+  }
+  // A journal that could not be made beside the file: the folder is the cause, not the file.
+  if (db != nullptr && sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY) {
+    return "the file may not be written: this user may not write in its folder, where every "
+           "save writes its journal (" +
+           Printable(message) + ")";
+  }
   const auto [meaning, systemCause] = MeaningOf(code);
   std::string reason = std::string(meaning) + " (" + Printable(message);
   int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;

@@ -19,29 +19,51 @@ StoreError Unreadable(std::string reason) {
   return StoreError{StoreError::Kind::Unreadable, {}, std::move(reason)};
 }
 
-// The file in place gets a second name first, then its journal (if any) follows, then the new
-// file takes the name; each step is undone when a later one fails.
-StoreResult<NewHistory> KeepAsideAndReplace(FileSystem& fileSystem, TemporaryFile& temporary,
-                                            const fs::path& file, const char* label) {
-  const fs::path aside = FreeKeptAsidePath(fileSystem, file, label, fileSystem.LocalTime());
-  if (const int error = fileSystem.Link(file, aside); error != 0) {
+constexpr int kFreeNameTries = 3;
+
+// Where the file system cannot trade two names in one step: the new file goes back to its
+// temporary name, the file in place is renamed aside (so that it is never under two names), and
+// the new file takes its place. A crash in between leaves the earlier file under the kept-aside
+// name alone, and no file in place.
+StoreResult<NewHistory> ReplaceWithoutExchange(FileSystem& fileSystem, TemporaryFile& temporary,
+                                               const fs::path& aside, const fs::path& file) {
+  const fs::path back = temporary.OriginalPath();
+  if (const int error = fileSystem.RenameNoReplace(aside, back); error != 0) {
+    return NotSaved(SystemReason("the new file could not be put in place", error));
+  }
+  temporary.Renamed(back);
+  if (const int error = fileSystem.RenameNoReplace(file, aside); error != 0) {
     return NotSaved(
         SystemReason("the current file could not be kept aside as " + aside.string(), error));
   }
-  const fs::path journal = JournalOf(file);
-  const fs::path asideJournal = JournalOf(aside);
-  const bool hasJournal = fileSystem.NameTaken(journal);
-  if (hasJournal) {
-    if (const int error = fileSystem.RenameNoReplace(journal, asideJournal); error != 0) {
-      fileSystem.Remove(aside);
-      return NotSaved(SystemReason(
-          "the current file's journal could not be kept aside as " + asideJournal.string(), error));
-    }
-  }
-  if (const int error = fileSystem.Rename(temporary.Path(), file); error != 0) {
-    if (hasJournal) fileSystem.RenameNoReplace(asideJournal, journal);
-    fileSystem.Remove(aside);
+  if (const int error = fileSystem.RenameNoReplace(back, file); error != 0) {
+    fileSystem.RenameNoReplace(aside, file);
     return NotSaved(SystemReason("the new file could not be put in place", error));
+  }
+  return NewHistory{aside};
+}
+
+// The new file takes a free kept-aside name, then trades names with the file in place in one
+// step: the earlier file is under exactly one name at every moment, its own until the exchange
+// and the kept-aside one after it; never under both, and never under a temporary's name, which a
+// start-up would clear. A crash before the exchange leaves the earlier file in place and the new
+// one under the kept-aside name.
+StoreResult<NewHistory> KeepAsideAndReplace(FileSystem& fileSystem, TemporaryFile& temporary,
+                                            const fs::path& file, const char* label) {
+  fs::path aside;
+  int error = EEXIST;
+  // A name found free may be taken by another program before the rename: the next is tried.
+  for (int tries = 0; tries < kFreeNameTries && error == EEXIST; ++tries) {
+    aside = FreeKeptAsidePath(fileSystem, file, label, fileSystem.LocalTime());
+    error = fileSystem.RenameNoReplace(temporary.Path(), aside);
+  }
+  if (error != 0) return NotSaved(SystemReason("the new file could not be put in place", error));
+  temporary.Renamed(aside);
+  error = fileSystem.Exchange(aside, file);
+  if (error == EINVAL) return ReplaceWithoutExchange(fileSystem, temporary, aside, file);
+  if (error != 0) {
+    return NotSaved(
+        SystemReason("the current file could not be kept aside as " + aside.string(), error));
   }
   return NewHistory{aside};
 }
@@ -58,6 +80,7 @@ TemporaryFile::~TemporaryFile() {
 int TemporaryFile::Make(const fs::path& file) {
   HeldFile made = fileSystem_.MakeHeldFile(TemporaryPrefix(file));
   path_ = made.path;
+  original_ = made.path;
   hold_ = std::move(made.hold);
   return made.error;
 }

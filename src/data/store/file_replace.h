@@ -1,8 +1,9 @@
 #pragma once
 // Files put in place whole or not at all, through FileSystem: the temporary a new file is
 // written into, the leftovers of a crash, the byte copy kept beside a file before it is
-// upgraded, and the renames that put a new history in place of the file there (which is kept
-// aside under a new name first, so that a crash at any point leaves it under one name or both).
+// upgraded, and the renames that put a new history in place of the file there (which takes a
+// kept-aside name in the same step, so that a crash at any point leaves it under exactly one
+// name).
 
 #include <filesystem>
 #include <memory>
@@ -26,12 +27,17 @@ class TemporaryFile {
   // Makes an empty file of a fresh name beside `file`; 0 or the errno.
   int Make(const std::filesystem::path& file);
   const std::filesystem::path& Path() const { return path_; }
+  // The name it was made under.
+  const std::filesystem::path& OriginalPath() const { return original_; }
+  // It was given another name, under which it is removed unless kept.
+  void Renamed(std::filesystem::path to) { path_ = std::move(to); }
   // It was put in place: it is no longer removed.
   void Keep() { path_.clear(); }
 
  private:
   FileSystem& fileSystem_;
   std::filesystem::path path_;
+  std::filesystem::path original_;
   std::unique_ptr<FileHold> hold_;
 };
 
@@ -46,11 +52,11 @@ StoreResult<std::filesystem::path> KeepCopyBeside(FileSystem& fileSystem,
                                                   const std::filesystem::path& file,
                                                   const std::string& label);
 
-// Puts the written and flushed `temporary` at `file`. With `keepAsideLabel`, a file there is
-// kept aside first under a free name with that label, with its journal if a crash left one
-// (SQLite would roll the new file back with it), and that name comes back; without, the rename
-// fails when a file appeared there meanwhile. When it fails nothing was replaced; the error's
-// reason says why.
+// Puts the written and flushed `temporary` at `file`. With `keepAsideLabel`, a file there
+// trades names with it and is kept under a free name with that label, which comes back; the
+// caller holds the file's write lock (write_lock.h), so that no journal lies beside it. Without,
+// the rename fails when a file appeared there meanwhile. When it fails nothing was replaced; the
+// error's reason says why.
 StoreResult<NewHistory> PutInPlace(FileSystem& fileSystem, TemporaryFile& temporary,
                                    const std::filesystem::path& file, const char* keepAsideLabel);
 

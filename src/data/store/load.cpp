@@ -7,6 +7,7 @@
 #include "data/store/messages.h"
 #include "data/store/printable.h"
 #include "data/store/quick_check.h"
+#include "data/store/write_access.h"
 
 namespace lotto::store {
 namespace fs = std::filesystem;
@@ -70,10 +71,9 @@ LoadedFile ReadOnce(FileSystem& fileSystem, const fs::path& file, int busyTimeou
   int version = kHistorySchemaVersion;
   attempt.history = ReadCheckedHistory(db, file, version);
   if (!attempt.history) return attempt;
-  if (IsReadOnly(db)) {
+  if (auto refusal = WriteRefusal(fileSystem, file, db)) {
     attempt.readable = std::move(attempt.history.Value());
-    attempt.history = StoreError{
-        Kind::Unreadable, {}, "the file may not be written (it is read-only for this user)"};
+    attempt.history = StoreError{Kind::ReadOnly, {}, *refusal};
     return attempt;
   }
   if (auto problem = SetDurability(db)) {
@@ -102,7 +102,9 @@ std::optional<StoreError> CheckPlace(const PathInfo& place) {
   if (place.error != 0) {
     return StoreError{Kind::Unreadable, {}, SystemReason("it could not be reached", place.error)};
   }
-  if (!place.isRegular) return StoreError{Kind::Unreadable, {}, "it is not a regular file"};
+  if (!place.isRegular) {
+    return StoreError{Kind::Unreadable, {}, "it is " + WhatIsThere(place) + ", not a regular file"};
+  }
   if (place.size == 0u) return StoreError{Kind::Damaged, {}, "it is empty (0 bytes)"};
   return std::nullopt;
 }

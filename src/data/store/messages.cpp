@@ -1,6 +1,7 @@
 // The store's texts: the messages the program shows and the reasons they carry.
 #include "data/store/messages.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "data/store/file_format.h"
@@ -22,6 +23,38 @@ std::string FormatName(int format) {
 }
 
 }  // namespace
+
+std::string PathTypeName(PathType type) {
+  switch (type) {
+    case PathType::Regular:
+      return "a file";
+    case PathType::Folder:
+      return "a folder";
+    case PathType::Pipe:
+      return "a named pipe (FIFO)";
+    case PathType::CharacterDevice:
+      return "a character device";
+    case PathType::BlockDevice:
+      return "a block device";
+    case PathType::Socket:
+      return "a socket";
+    case PathType::Other:
+      break;
+  }
+  return "something other than a file";
+}
+
+std::string WhatIsThere(const PathInfo& info) {
+  if (info.error != 0) return "something that could not be looked at";
+  return PathTypeName(info.type);
+}
+
+std::string UnplayedJournalReason(const std::filesystem::path& journal, const std::string& why) {
+  return "beside it lies " + journal.string() +
+         ", the journal of a save that did not finish, and it could not be played back (" + why +
+         "); the file and its journal are left as they are. Move the two elsewhere together, or "
+         "run lotto-report recover on the file, before a new history takes their place";
+}
 
 std::string IsoDate(const CivilDate& date) {
   char text[16];
@@ -75,6 +108,12 @@ std::string ReadingsDifferReason(const std::string& first,
   return "two readings found different faults (" + *second + ")" + kDiskMayBeFailing;
 }
 
+std::string CheckReadErrorReason(const std::string& line, int code) {
+  const bool memory = (code & 0xff) == SQLITE_NOMEM;
+  return "part of the file could not be read (" + line + ": " + sqlite3_errstr(code) + ")" +
+         (memory ? std::string("; close other programs and try again") : kDiskMayBeFailing);
+}
+
 std::string UpgradeFailedReason(int from, const std::string& reason) {
   return "it is of " + FormatName(from) +
          ", and it could not be brought to this version's format (" + reason +
@@ -96,6 +135,8 @@ std::string RefusalReason(const StoreError& problem) {
     case Kind::NewerVersion:
       return "the file " + problem.reason +
              ", and this one does not change it; save your draws with the newer version";
+    case Kind::ReadOnly:
+      return problem.reason + "; the file is left as it is";
     case Kind::Unreadable:
     case Kind::NotSaved:
     case Kind::SavedNotSafe:
@@ -107,6 +148,21 @@ std::string RefusalReason(const StoreError& problem) {
              "); close the program and start it again to see what the file holds";
   }
   return problem.reason;  // not reached: every kind is handled above
+}
+
+std::string NotWritableReason(const std::filesystem::path& path, int error, bool folder) {
+  if (error == EROFS) {
+    return SystemReason(
+        "the file may not be written: the file system it lies on is mounted "
+        "read-only",
+        error);
+  }
+  if (folder) {
+    return SystemReason("the file may not be written: this user may not write in its folder " +
+                            path.string() + ", where every save writes its journal",
+                        error);
+  }
+  return SystemReason("the file may not be written: it is read-only for this user", error);
 }
 
 std::string UnconfirmedReason(const std::string& reason) {
@@ -151,6 +207,11 @@ std::string StartupMessage(const StoreError& error) {
       return where + "cannot be used: " + error.reason +
              ".\n\nThe file is left as it is and no draw is saved in this run. Use the newer "
              "version of the program to work on it.";
+    case StoreError::Kind::ReadOnly:
+      return where + "are shown, but no draw can be saved in this run: " + error.reason +
+             ".\n\nThe file is left as it is. To save draws, give this user the right to write "
+             "the file and its folder (or copy both where it has it), then start the program "
+             "again.";
     case StoreError::Kind::Unreadable:
     case StoreError::Kind::NotSaved:
     case StoreError::Kind::SavedNotSafe:
@@ -168,17 +229,34 @@ std::string SaveFailureMessage(const StoreError& error) {
     case StoreError::Kind::SavedNotSafe:
       return "The draw was saved" + where + "\nbut is not yet safe: " + error.reason + ".";
     case StoreError::Kind::Unconfirmed:
-      return "The draw may or may not have been saved" + where + "\nReason: " + error.reason +
-             ".\n\nNo more draws are saved in this run. Close the program and start it again to "
-             "see what the file holds.";
+      return "Not known whether the draw was saved" + where + "\nReason: " + error.reason +
+             ".\n\nThe file may hold the change. No more draws are saved in this run: close the "
+             "program and open it again to see what the file holds.";
     case StoreError::Kind::Damaged:
     case StoreError::Kind::Unreadable:
+    case StoreError::Kind::ReadOnly:
     case StoreError::Kind::NewerVersion:
     case StoreError::Kind::NotSaved:
       break;
   }
   return "The draw could not be saved" + where + "\nReason: " + error.reason +
          ".\n\nNothing was changed. Your entry is still on the screen.";
+}
+
+const char* SaveFailureCaption(const StoreError& error) {
+  switch (error.kind) {
+    case StoreError::Kind::SavedNotSafe:
+      return kSavedNotSafeCaption;
+    case StoreError::Kind::Unconfirmed:
+      return kSaveNotKnownCaption;
+    case StoreError::Kind::Damaged:
+    case StoreError::Kind::Unreadable:
+    case StoreError::Kind::ReadOnly:
+    case StoreError::Kind::NewerVersion:
+    case StoreError::Kind::NotSaved:
+      break;
+  }
+  return kSaveFailureCaption;
 }
 
 std::string NewHistoryMessage(const NewHistory& done, const std::filesystem::path& file) {

@@ -15,12 +15,27 @@
 #include "data/civil_date.h"
 #include "data/history_store.h"
 #include "data/store/draw_rows.h"
+#include "data/store/file_system.h"
 
 namespace lotto::store {
 
 inline constexpr const char* kChangedElsewhere =
     "the file no longer holds the draws shown; it was changed by another program. Close this "
     "program and start it again to see the draws that program saved";
+
+// A writer that opened the history before another import put a new one in its place.
+inline constexpr const char* kReplacedMeanwhile =
+    "another import replaced the history in the meantime: the file this program had opened was "
+    "moved aside, and nothing was written to it. Open the history again to see what it holds now";
+
+// "a folder", "a named pipe (FIFO)", "a character device"...: what a name leads to, when it is
+// not a regular file.
+std::string PathTypeName(PathType type);
+// The same for what Examine found, "something that could not be looked at" where it failed.
+std::string WhatIsThere(const PathInfo& info);
+
+// A new history refused since a journal beside the file could not be played back.
+std::string UnplayedJournalReason(const std::filesystem::path& journal, const std::string& why);
 
 // "YYYY-MM-DD".
 std::string IsoDate(const CivilDate& date);
@@ -35,10 +50,17 @@ std::string RecoveryStopReason(sqlite3_int64 draw, const std::string& reason);
 // (`second` none) or another fault.
 std::string ReadingsDifferReason(const std::string& first,
                                  const std::optional<std::string>& second);
+// The start-up's check could not read a page of the file: `line` is the check's, `code` the
+// read's error.
+std::string CheckReadErrorReason(const std::string& line, int code);
 // A file of format `from` could not be upgraded for `reason`.
 std::string UpgradeFailedReason(int from, const std::string& reason);
 // A link at the history's place to a file that is gone.
 std::string DanglingLinkReason(const std::string& target);
+
+// Why no save can write to `path`, a file or (`folder`) the folder of one, given the access
+// check's answer: EROFS, or this user's permission.
+std::string NotWritableReason(const std::filesystem::path& path, int error, bool folder);
 
 // Why a save is refused after the start-up found `problem`.
 std::string RefusalReason(const StoreError& problem);

@@ -1,9 +1,11 @@
 // The system's own FileSystem: the store's only calls to the operating system outside SQLite.
 #include <fcntl.h>
+#include <poll.h>
 #include <stdio.h>   // NOLINT(modernize-deprecated-headers): POSIX declares renameat2 here
 #include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares mkostemp here
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,69 @@ class DescriptorHold final : public FileHold {
  private:
   int fd_;
 };
+
+PathType TypeOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return PathType::Regular;
+    case fs::file_type::directory:
+      return PathType::Folder;
+    case fs::file_type::fifo:
+      return PathType::Pipe;
+    case fs::file_type::character:
+      return PathType::CharacterDevice;
+    case fs::file_type::block:
+      return PathType::BlockDevice;
+    case fs::file_type::socket:
+      return PathType::Socket;
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::symlink:
+    case fs::file_type::unknown:
+      break;
+  }
+  return PathType::Other;
+}
+
+PathType TypeOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathType::Regular;
+  if (S_ISDIR(mode)) return PathType::Folder;
+  if (S_ISFIFO(mode)) return PathType::Pipe;
+  if (S_ISCHR(mode)) return PathType::CharacterDevice;
+  if (S_ISBLK(mode)) return PathType::BlockDevice;
+  if (S_ISSOCK(mode)) return PathType::Socket;
+  return PathType::Other;
+}
+
+// An open descriptor read from, closed with the object.
+class DescriptorSource final : public InputSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  ~DescriptorSource() override { close(fd_); }
+  DescriptorSource(const DescriptorSource&) = delete;
+  DescriptorSource& operator=(const DescriptorSource&) = delete;
+
+  Got Read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t got = read(fd_, buffer.data(), buffer.size());
+      if (got >= 0) return {static_cast<std::size_t>(got), 0};
+      if (errno != EINTR) return {0, errno};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Whether the pipe has bytes or its end to give within `waitMs`.
+bool PipeGives(int fd, int waitMs) {
+  pollfd wanted{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&wanted, 1, waitMs);
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
 
 // The errno of a failed flush, or 0.
 int FlushToDisk(const fs::path& path, int flags) {
@@ -57,7 +122,8 @@ PathInfo PosixFileSystem::Examine(const fs::path& path) {
     info.error = error.value();
     return info;
   }
-  info.isRegular = status.type() == fs::file_type::regular;
+  info.type = TypeOf(status.type());
+  info.isRegular = info.type == PathType::Regular;
   if (info.isRegular) {
     const std::uintmax_t size = fs::file_size(path, error);
     if (!error) info.size = size;
@@ -172,6 +238,11 @@ int PosixFileSystem::RenameNoReplace(const fs::path& from, const fs::path& to) {
   return 0;
 }
 
+int PosixFileSystem::Exchange(const fs::path& a, const fs::path& b) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  return errno == ENOSYS || errno == ENOTSUP ? EINVAL : errno;
+}
+
 int PosixFileSystem::Link(const fs::path& from, const fs::path& to) {
   return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
@@ -182,11 +253,54 @@ int PosixFileSystem::Remove(const fs::path& path) {
   return error.value();
 }
 
+int PosixFileSystem::WriteAccess(const fs::path& path) {
+  struct statvfs mounted {};
+  if (statvfs(path.c_str(), &mounted) == 0 && (mounted.f_flag & ST_RDONLY) != 0) return EROFS;
+  return access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 std::tm PosixFileSystem::LocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return local;
+}
+
+OpenedInput PosixFileSystem::OpenInput(const fs::path& file, int waitMs) {
+  OpenedInput opened;
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.type = TypeOfMode(info.st_mode);
+  if (opened.type != PathType::Regular && opened.type != PathType::Pipe) return opened;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for as long as there is none.
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    opened.error = errno;
+    return opened;
+  }
+  auto source = std::make_unique<DescriptorSource>(fd);
+  // The name may have been given to something else between the look and the open.
+  if (fstat(fd, &info) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.type = TypeOfMode(info.st_mode);
+  if (opened.type != PathType::Regular && opened.type != PathType::Pipe) return opened;
+  if (opened.type == PathType::Pipe && !PipeGives(fd, waitMs)) {
+    opened.nothingCame = true;
+    return opened;
+  }
+  // Once it gives, reads wait for the writer as any reader of a pipe does.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    opened.error = errno;
+    return opened;
+  }
+  opened.source = std::move(source);
+  return opened;
 }
 
 std::shared_ptr<FileSystem> SystemFileSystem() { return std::make_shared<PosixFileSystem>(); }

@@ -50,9 +50,11 @@ std::optional<RecoveredDraws> RecoverThroughPages(const fs::path& file) {
 }  // namespace
 
 StoreResult<RecoveredDraws> RecoverDraws(const fs::path& file) {
-  if (!store::PosixFileSystem().Examine(file).isRegular) {
-    return StoreError{StoreError::Kind::Unreadable, file.string(),
-                      "it is not a file that can be read"};
+  if (const store::PathInfo place = store::PosixFileSystem().Examine(file); !place.isRegular) {
+    return StoreError{
+        StoreError::Kind::Unreadable, file.string(),
+        "it is not a file that can be read (" +
+            (place.exists ? "it is " + store::WhatIsThere(place) : "there is no such file") + ")"};
   }
   StoreResult<RecoveredDraws> sqlite = RecoverThroughSqlite(file);
   std::optional<RecoveredDraws> pages = RecoverThroughPages(file);

@@ -309,8 +309,7 @@ void TDataEntryWindow::SaveNewData() {
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
   if (auto error = StoreEntry(App(), row, entrySlots_)) {
     const bool inFile = ChangeIsInFile(*error);
-    App().GetHost().ShowMessage(*this, inFile ? kSavedNotSafeCaption : kSaveFailureCaption,
-                                SaveFailureMessage(*error));
+    App().GetHost().ShowMessage(*this, SaveFailureCaption(*error), SaveFailureMessage(*error));
     if (!inFile) return;
   }
   savedSlots_ = entrySlots_;

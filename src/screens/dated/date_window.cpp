@@ -252,6 +252,15 @@ void DrawCalendarBlock(Canvas& canvas, const CalendarBlock& block) {
   }
 }
 
+constexpr const char* kNoNextDrawCaption = "No Next Draw";
+
+// Why the entry screen offers no next draw after a history that ends on the last date kept.
+std::string NoNextDrawText(const DrawHistory& history) {
+  return "No draw can follow the one of " + DrawDateText(history.DateOf(history.TotalDraws() - 1)) +
+         ": it is the last date the program keeps, so there is no next draw to enter. The draws "
+         "up to it can still be changed.";
+}
+
 // A two-character field with one space at each end.
 std::string SpacedField(int value) { return " " + IntText(value, 2) + " "; }
 
@@ -445,9 +454,26 @@ void TDateWindow::PaintDateFrame(Canvas& canvas) {
   RefreshCalendar();
 }
 
+DateSelection TDateWindow::Offered(DateSelection selection) const {
+  const DrawHistory& history = State().history;
+  if (!SpecOf(variant_).selectsWindowRow || selection.drawIndex < history.TotalDraws() ||
+      history.HasNextDrawDate() || history.TotalDraws() == 0) {
+    return selection;
+  }
+  return SelectionOfDraw(variant_, history.TotalDraws() - 1, history.TotalDraws());
+}
+
+DateSelection TDateWindow::OfferedTelling(DateSelection selection) {
+  const DateSelection offered = Offered(selection);
+  if (offered != selection) {
+    App().GetHost().ShowMessage(*this, kNoNextDrawCaption, NoNextDrawText(State().history));
+  }
+  return offered;
+}
+
 void TDateWindow::RefreshCalendar() {
   const DateSelection selection =
-      ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws());
+      Offered(ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws()));
   StoreSelection(selection);
   const CalendarBlock block =
       ComputeCalendarBlock(selection.drawIndex, State().history.DateOf(selection.drawIndex),
@@ -471,7 +497,8 @@ bool TDateWindow::OwnCommand(int id) {
   // Commands reach this screen only while it is on top; the state check keeps the rule that a
   // chart, graph or entry screen over it stops every move, even the repaint.
   if (IsSecondLevelScreen(Selection().ScreenState)) return true;
-  StoreSelection(NavigateDate(variant_, id, CurrentSelection(), State().TotalDraws()));
+  StoreSelection(
+      OfferedTelling(NavigateDate(variant_, id, CurrentSelection(), State().TotalDraws())));
   SendCommand(cm_RefreshCalendar);
   return true;
 }
@@ -499,17 +526,18 @@ bool TDateWindow::OwnKey(const KeyPress& key) {
 }
 
 void TDateWindow::MoveTo(DateSelection selection) {
-  StoreSelection(selection);
+  StoreSelection(OfferedTelling(selection));
   SendCommand(cm_RefreshCalendar);
 }
 
 void TDateWindow::GoToDate() {
   const DrawHistory& history = State().history;
   const IndexRange range = DrawRangeOf(variant_, State().TotalDraws());
+  const int last = Offered(SelectionOfDraw(variant_, range.last, history.TotalDraws())).drawIndex;
   const CivilDate shown = history.DateOf(CurrentSelection().drawIndex);
   const std::string prompt = "The draw of a day from " +
                              Spoken(DrawDateText(history.DateOf(range.first))) + " to " +
-                             Spoken(DrawDateText(history.DateOf(range.last))) +
+                             Spoken(DrawDateText(history.DateOf(last))) +
                              " (on a day without a draw, the next draw after it):";
   const auto answer = App().GetHost().AskDate(*this, kGoToDateCaption, prompt,
                                               {shown.year, shown.month, shown.day});
@@ -521,7 +549,7 @@ void TDateWindow::GoToDate() {
 
 AccessibleFigures TDateWindow::Figures() const {
   const DateSelection selection =
-      ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws());
+      Offered(ClampDateSelection(variant_, CurrentSelection(), State().TotalDraws()));
   const Draw numbers = DateScreenNumbers(variant_, State(), selection);
   const CalendarBlock block = ComputeCalendarBlock(
       selection.drawIndex, State().history.DateOf(selection.drawIndex), numbers);

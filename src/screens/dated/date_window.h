@@ -8,8 +8,9 @@
 //
 // The chart and graph variants select any stored draw, 0 to TotalDraws - 1. The entry variant
 // selects a two-year window row, 1 to 209 (209 = the next draw, index TotalDraws), and keeps
-// SelectedDrawIndex = TotalDraws - 209 + SelectedWindowRow. Bounds are always taken from the
-// history as it is at the time, so they follow a newly saved draw.
+// SelectedDrawIndex = TotalDraws - 209 + SelectedWindowRow; after a draw on December 31, 9999
+// there is no next draw, and a move to it stays on row 208 and says why. Bounds are always taken
+// from the history as it is at the time, so they follow a newly saved draw.
 
 #include <array>
 #include <span>
@@ -144,6 +145,11 @@ class TDateWindow : public TMainWindow {
  private:
   DateSelection CurrentSelection() const;
   void StoreSelection(DateSelection selection);
+  // The selection the screen shows: the next draw only when it has a date (after a draw on
+  // December 31, 9999, the last date kept, there is none), else the latest draw instead.
+  DateSelection Offered(DateSelection selection) const;
+  // The same, telling the user why when the next draw was asked for and there is none.
+  DateSelection OfferedTelling(DateSelection selection);
   // Selects and shows a draw as the navigation buttons do: the calendar block at once.
   void MoveTo(DateSelection selection);
   void GoToDate();
