@@ -118,6 +118,13 @@ else
   [[ -z "$address_notes" ]] || echo "check-package: about the maintainer's address: $address_notes" >&2
   tags=$(lintian "${lintian_flags[@]}" --suppress-tags "$address_tags" "$deb") ||
     fault "lintian failed on the package"
+  # The compiler builds long messages from pieces of a few bytes, so lintian's spelling check of
+  # the programs may read a cut word ("befor" of "before"): a word is a fault only where the
+  # sources themselves spell it so.
+  while read -r _ _ tag word _; do
+    [[ "$tag" == spelling-error-in-binary && -n "$word" ]] || continue
+    grep -rqwF -- "$word" src || tags=$(grep -v " spelling-error-in-binary $word " <<<"$tags" || true)
+  done <<<"$tags"
   [[ -z "$tags" ]] || fault "lintian: $tags"
 fi
 
