@@ -55,7 +55,7 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
       {"a newer version's file",
        [](const fs::path& f) {
          WriteSaved(f);
-         Exec(f, "PRAGMA user_version = 3");
+         Exec(f, ("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion + 1)).c_str());
        },
        300, "import --new"},
       {"numbers twice in draw 6",
