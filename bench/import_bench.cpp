@@ -129,7 +129,7 @@ class FloorWriter {
   explicit FloorWriter(std::ostream& out) : out_(out), block_(kBlock + 256, '\0') {}
 
   void Write(const DrawHistory& history) {
-    Text("index,date,n1,n2,n3,n4,n5,n6\n");
+    Text("index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number\n");
     for (int index = 0; index < history.TotalDraws(); ++index) {
       Number(index);
       Text(",\"");
@@ -146,7 +146,7 @@ class FloorWriter {
         Text(",");
         Number(number);
       }
-      Text("\n");
+      Text(",,,\n");  // no bonus, extra digit or draw number
       if (at_ >= kBlock) Flush();
     }
     Flush();

@@ -270,7 +270,7 @@ table="$work/results.md"
   echo "program's output goes to /dev/null. \"Loaded\" is lotto-report printing a short table"
   echo "(overdue) from the same history: its peak memory is the program's with that history loaded."
   echo "The start-up load is the store's, in the process (Store/Load above), held also against a"
-  echo "bare read of the same rows through SQLite's C API (Store/Floor/BareRead: each row's eight"
+  echo "bare read of the same rows through SQLite's C API (Store/Floor/BareRead: each row's eleven"
   echo "values taken with sqlite3_column_int64 and nothing checked); the rest are whole programs,"
   echo "from the process's start to its end."
   echo

@@ -123,8 +123,29 @@ DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options) {
 }
 
 DrawHistory TakeHistory(DrawFile& file) {
+  // The extras and payouts first, while the rows hold them; a file of dates and numbers alone
+  // makes neither, so that a long history is not held twice.
+  std::vector<DrawExtras> extras;
+  if (file.Gives(DrawField::Bonus) || file.Gives(DrawField::Extra) ||
+      file.Gives(DrawField::DrawNumber)) {
+    extras.reserve(file.rows.size());
+    for (std::size_t i = 0; i < file.rows.size(); ++i) extras.push_back(file.rows[i].Extras());
+  }
+  std::vector<std::pair<int, std::vector<ClassPayout>>> payouts;
+  if (file.Gives(DrawField::Winners) || file.Gives(DrawField::Payout)) {
+    for (std::size_t i = 0; i < file.rows.size(); ++i) {
+      std::vector<ClassPayout> classes;
+      for (const DrawFilePrize& prize : file.rows[i].prizes) {
+        classes.push_back({prize.prizeClass, prize.winners, prize.payoutCents});
+      }
+      if (!classes.empty()) payouts.emplace_back(static_cast<int>(i), std::move(classes));
+    }
+  }
   DrawFileRows::Columns columns = file.rows.TakeColumns();
-  return DrawHistory::FromDatedArchive(std::move(columns.numbers), columns.days);
+  DrawHistory history =
+      DrawHistory::FromDatedArchive(std::move(columns.numbers), columns.days, std::move(extras));
+  for (auto& [index, classes] : payouts) history.SetPayouts(index, std::move(classes));
+  return history;
 }
 
 std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {

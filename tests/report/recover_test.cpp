@@ -107,7 +107,7 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
     EXPECT_NE(run.out.find(c.told), std::string::npos) << run.out;
     const std::vector<std::string> lines = Lines(ReadBytes(out));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.draws) + 1);
-    EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6");
+    EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number");
 
     // The written draws come back as they were, with their dates.
     if (c.draws < 208) continue;
