@@ -136,6 +136,8 @@ DrawHistory TakeHistory(DrawFile& file) {
     for (std::size_t i = 0; i < file.rows.size(); ++i) {
       std::vector<ClassPayout> classes;
       for (const DrawFilePrize& prize : file.rows[i].prizes) {
+        // A class the row's fields leave empty is none.
+        if (prize.winners < 0 && prize.payoutCents < 0) continue;
         classes.push_back({prize.prizeClass, prize.winners, prize.payoutCents});
       }
       if (!classes.empty()) payouts.emplace_back(static_cast<int>(i), std::move(classes));

@@ -207,9 +207,10 @@ AddedDraws DrawsToAdd(const DrawFile& file, const ImportPlan& plan, const std::s
   for (std::size_t i = plan.firstAdded; i < file.rows.size(); ++i) {
     const DrawFileRow row = file.rows[i];
     added.draws.push_back(row.Dated());
-    if (row.prizes.empty()) continue;
-    added.payouts.resize(added.draws.size());
     for (const DrawFilePrize& prize : row.prizes) {
+      // A class the row's fields leave empty is none, as TakeHistory takes it.
+      if (prize.winners < 0 && prize.payoutCents < 0) continue;
+      added.payouts.resize(added.draws.size());
       added.payouts.back().push_back({prize.prizeClass, prize.winners, prize.payoutCents});
     }
   }
