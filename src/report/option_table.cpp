@@ -387,7 +387,9 @@ constexpr std::array<SubcommandSpec, 18> kSubcommands{{
      .text =
          "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
          "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
-         "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
+         "new numbers, each as a space-separated list, followed by the draw's bonus number, extra\n"
+         "digit and draw number where it has them (\"4 9 17 20 43 44 bonus 7 extra 3 draw\n"
+         "1234\"). The built-in history has no changes.\n"},
     {.id = Subcommand::Import,
      .name = "import",
      .operand = kFileOperand(&ReportOptions::importFile, true),

@@ -175,10 +175,18 @@ CsvTable ChangesTable(const std::vector<ChangeRecord>& changes) {
   CsvTable table{{"time", "index", "old", "new"}, {}};
   for (const ChangeRecord& change : changes) {
     table.rows.push_back({change.time, std::to_string(change.drawIndex),
-                          change.old ? NumberList(*change.old) : std::string(),
-                          NumberList(change.numbers)});
+                          change.old ? DrawList(*change.old, change.oldExtras) : std::string(),
+                          DrawList(change.numbers, change.extras)});
   }
   return table;
+}
+
+std::string DrawList(const Draw& draw, const DrawExtras& extras) {
+  std::string list = NumberList(draw);
+  if (extras.HasBonus()) list += " bonus " + std::to_string(extras.bonus);
+  if (extras.HasExtra()) list += " extra " + std::to_string(extras.extra);
+  if (extras.HasDrawNumber()) list += " draw " + std::to_string(extras.drawNumber);
+  return list;
 }
 
 CsvRow ExportHeader() {

@@ -41,7 +41,8 @@ CsvRows DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
 CsvRows ExportTable(const DrawHistory& history);
 // The highest prize class any draw of the history has a payout row for; 0 for none.
 int ExportedPrizeClasses(const DrawHistory& history);
-// The change log, the numbers as space-separated lists; "old" empty for a draw added.
+// The change log, the numbers as space-separated lists with the draw's extras after them
+// (DrawList); "old" empty for a draw added.
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
 
 // The header of the export format without prize classes, which import accepts as its first
@@ -67,5 +68,7 @@ class DateChars {
 };
 // Numbers as a space-separated list: "4 9 17 20 43 44".
 std::string NumberList(const Draw& draw);
+// The same with what the draw has of its extras: "4 9 17 20 43 44 bonus 7 extra 3 draw 1234".
+std::string DrawList(const Draw& draw, const DrawExtras& extras);
 
 }  // namespace lotto

@@ -197,6 +197,27 @@ TEST(WholeDraws, ExportThenImportNewGivesBackEveryField) {
   EXPECT_EQ(RunInProcess({"export", "--history", second.string()}).out, exported.out);
 }
 
+// A correction of a draw's extras and a draw added with its own are in the change log with the
+// extras replaced.
+TEST(WholeDraws, TheChangeLogShowsTheExtrasReplaced) {
+  TemporaryFolder folder;
+  DrawHistory history = EveryField();
+  const fs::path file = SavedFile(folder.Path(), history);
+  HistoryStore store(file);
+  ASSERT_TRUE(store.Load());
+  ASSERT_TRUE(store.SaveDraw(history, 4, history.ArchiveDraw(4), {48, 1, 77}));
+  ApplyDrawChange(history, 4, history.ArchiveDraw(4), {48, 1, 77});
+  ASSERT_TRUE(store.SaveDraw(history, history.TotalDraws(), {1, 2, 3, 4, 5, 6}, {7, -1, 0}));
+  const ReportRun run = RunInProcess({"changes", "--history", file.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].substr(lines[1].find(',')),
+            ",4,5 14 21 30 40 45 bonus 46 extra 4 draw 5004,5 14 21 30 40 45 bonus 48 extra 1 "
+            "draw 77");
+  EXPECT_EQ(lines[2].substr(lines[2].find(',')), ",251,,1 2 3 4 5 6 bonus 7");
+}
+
 // A published form of `count` draws, written row by row for the tests.
 struct Form {
   const char* name;
