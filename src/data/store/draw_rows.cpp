@@ -2,6 +2,7 @@
 #include "data/store/draw_rows.h"
 
 #include <exception>
+#include <limits>
 #include <string_view>
 
 #include "data/games.h"
@@ -167,7 +168,8 @@ std::optional<StoreError> ReadPayouts(sqlite3* db, DrawHistory& history) {
     const auto winners = AmountAt(row, 2);
     const auto cents = AmountAt(row, 3);
     if (!index || !prizeClass || !winners || !cents) {
-      return StoreError{Kind::Damaged, {}, PayoutFaultReason(sqlite3_column_int64(row, 0) + 1)};
+      const auto named = IntegerIn(row, 0, 0, std::numeric_limits<std::int32_t>::max());
+      return StoreError{Kind::Damaged, {}, PayoutFaultReason(named ? *named + 1 : 0)};
     }
     if (*index != current) {
       if (current >= 0) history.SetPayouts(current, std::move(payouts));

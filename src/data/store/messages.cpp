@@ -101,9 +101,9 @@ std::string RecoveryFaultReason(RowFault fault, sqlite3_int64 draw) {
 }
 
 std::string PayoutFaultReason(sqlite3_int64 draw) {
-  return "a row of its payouts (for draw " + std::to_string(draw) +
-         ") is not a draw it holds, a prize class from 1 to " + std::to_string(kMostPrizeClasses) +
-         " and whole numbers of winners and cents";
+  const std::string which = draw > 0 ? " (for draw " + std::to_string(draw) + ")" : "";
+  return "a row of its payouts" + which + " is not a draw it holds, a prize class from 1 to " +
+         std::to_string(kMostPrizeClasses) + " and whole numbers of winners and cents";
 }
 
 std::string FactFaultReason(std::string_view fact) {

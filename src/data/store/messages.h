@@ -31,8 +31,8 @@ std::string LoadFaultReason(RowFault fault, sqlite3_int64 draw);
 // Why recovery stopped before draw `draw` ("draw N and every row after it: ...").
 std::string RecoveryFaultReason(RowFault fault, sqlite3_int64 draw);
 std::string RecoveryStopReason(sqlite3_int64 draw, const std::string& reason);
-// Why a row of the payouts of draw `draw` (1 for the first), or a fact of the history, made the
-// file damaged.
+// Why a row of the payouts of draw `draw` (1 for the first; 0 when the row names no draw), or a
+// fact of the history, made the file damaged.
 std::string PayoutFaultReason(sqlite3_int64 draw);
 std::string FactFaultReason(std::string_view fact);
 
