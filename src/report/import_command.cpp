@@ -105,6 +105,7 @@ void SayLeftOut(const ReportEnvironment& environment, const DrawFile& file) {
 
 // The dates of the rows that have more than one draw.
 int DatesOfSeveralDraws(const DrawFile& file) {
+  if (file.mostDrawsADay <= 1) return 0;
   int dates = 0;
   for (std::size_t i = 1; i < file.rows.size(); ++i) {
     if (file.rows[i].drawOfDay == 1) ++dates;

@@ -30,6 +30,10 @@ std::string Decimal(const std::optional<double>& value) {
 
 // The bonus, extra digit and draw number, each an empty field where the draw has none.
 void WriteExtras(const DrawExtras& extras, CsvLine& line) {
+  if (extras.Empty()) {
+    line.EmptyFields(3);
+    return;
+  }
   if (extras.HasBonus()) {
     line.Number(extras.bonus);
   } else {
