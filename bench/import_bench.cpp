@@ -1,12 +1,15 @@
 // Import and export of a file of draws: `lotto-report import --new` of a history of 10 000 draws
-// in the export format, from the file on the disk to the committed new saved history (read,
-// checked, written into a fresh SQLite file with its full flush), run in-process as the program
-// runs it; the reader alone on the text of a million draws, held in memory; and the rows of
-// `export` of a million draws written to a stream that drops them, beside its floor, a plain
-// std::to_chars loop writing the same bytes in the same blocks. Files are real files in a fresh
-// folder under the system's temporary folder (TMPDIR).
+// in the export format, and of 5 000 whole draws (each with a bonus number, an extra digit, a
+// draw number and nine prize classes' winners and payouts, every tenth date with a second draw),
+// from the file on the disk to the committed new saved history (read, checked, written into a
+// fresh SQLite file with its full flush), run in-process as the program runs it; the reader alone
+// on the text of a million draws, held in memory; and the rows of `export` of a million draws
+// written to a stream that drops them, beside its floor, a plain std::to_chars loop writing the
+// same bytes in the same blocks. Files are real files in a fresh folder under the system's
+// temporary folder (TMPDIR).
 //
-// Names: Import/NewHistory/10k, Import/Read/1M, Export/Rows/1M, Export/Floor/1M.
+// Names: Import/NewHistory/10k, Import/NewHistory/5kWhole, Import/Read/1M, Export/Rows/1M,
+// Export/Floor/1M.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "bench_support.h"
 #include "data/draw_calendar.h"
@@ -41,14 +45,38 @@ fs::path MakeScratchFolder() {
   return mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
 }
 
-void NewHistory(benchmark::State& state) {
+// 5 000 draws with everything a game's file gives: the generated draws, every tenth date with a
+// second draw (the next generated draw), each with a bonus number, an extra digit and a draw
+// number, and nine prize classes of winners and payouts.
+DrawHistory WholeDraws() {
+  const DrawHistory generated = GeneratedHistory(5'000);
+  std::vector<DatedDraw> rows;
+  for (int i = 0; i < generated.TotalDraws(); ++i) {
+    const Draw& numbers = generated.ArchiveDraw(i);
+    std::uint8_t bonus = 1;
+    while (DrawContains(numbers, bonus)) ++bonus;
+    const CivilDate date = i % 10 == 9 ? rows.back().date : generated.DateOf(i);
+    rows.push_back({date, numbers, {bonus, static_cast<std::int8_t>(i % 10), 1 + i}});
+  }
+  DrawHistory history = DrawHistory::FromDatedDraws(rows);
+  for (int i = 0; i < history.TotalDraws(); ++i) {
+    std::vector<ClassPayout> classes;
+    for (int prizeClass = 1; prizeClass <= 9; ++prizeClass) {
+      classes.push_back({prizeClass, i * prizeClass, 100'000'000 / prizeClass + i});
+    }
+    history.SetPayouts(i, std::move(classes));
+  }
+  return history;
+}
+
+void NewHistory(benchmark::State& state, const DrawHistory& (*history)()) {
   const fs::path folder = MakeScratchFolder();
   if (folder.empty()) {
     state.SkipWithError("no folder could be made in the temporary folder");
     return;
   }
   const fs::path input = folder / "draws.csv";
-  std::ofstream(input, std::ios::binary) << CsvText(ExportTable(GeneratedHistory(10'000)));
+  std::ofstream(input, std::ios::binary) << CsvText(ExportTable(history()));
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -129,7 +157,7 @@ class FloorWriter {
   explicit FloorWriter(std::ostream& out) : out_(out), block_(kBlock + 256, '\0') {}
 
   void Write(const DrawHistory& history) {
-    Text("index,date,n1,n2,n3,n4,n5,n6\n");
+    Text("index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number\n");
     for (int index = 0; index < history.TotalDraws(); ++index) {
       Number(index);
       Text(",\"");
@@ -146,7 +174,7 @@ class FloorWriter {
         Text(",");
         Number(number);
       }
-      Text("\n");
+      Text(",,,\n");  // no bonus, extra digit or draw number
       if (at_ >= kBlock) Flush();
     }
     Flush();
@@ -212,7 +240,23 @@ void ExportFloor(benchmark::State& state) {
   state.SetBytesProcessed(counter.Bytes());
 }
 
-BENCHMARK(NewHistory)->Name("Import/NewHistory/10k")->Unit(benchmark::kMillisecond)->UseRealTime();
+const DrawHistory& TenThousand() {
+  static const DrawHistory history = GeneratedHistory(10'000);
+  return history;
+}
+const DrawHistory& FiveThousandWhole() {
+  static const DrawHistory history = WholeDraws();
+  return history;
+}
+
+BENCHMARK_CAPTURE(NewHistory, TenThousand, &TenThousand)
+    ->Name("Import/NewHistory/10k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(NewHistory, FiveThousandWhole, &FiveThousandWhole)
+    ->Name("Import/NewHistory/5kWhole")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(Read)->Name("Import/Read/1M")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportRowsOf)->Name("Export/Rows/1M")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ExportFloor)->Name("Export/Floor/1M")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -270,7 +270,7 @@ table="$work/results.md"
   echo "program's output goes to /dev/null. \"Loaded\" is lotto-report printing a short table"
   echo "(overdue) from the same history: its peak memory is the program's with that history loaded."
   echo "The start-up load is the store's, in the process (Store/Load above), held also against a"
-  echo "bare read of the same rows through SQLite's C API (Store/Floor/BareRead: each row's eight"
+  echo "bare read of the same rows through SQLite's C API (Store/Floor/BareRead: each row's eleven"
   echo "values taken with sqlite3_column_int64 and nothing checked); the rest are whole programs,"
   echo "from the process's start to its end."
   echo
@@ -323,13 +323,17 @@ table="$work/results.md"
   echo
   echo "#### Import (ms)"
   echo
-  echo "import --new of a file of 10 000 draws in the export format, from the file to the committed"
-  echo "new saved history; the reader alone on the text of a million draws held in memory."
+  echo "import --new of a file of 10 000 draws in the export format, and of 5 000 whole draws (each"
+  echo "with a bonus number, an extra digit, a draw number and nine prize classes' winners and"
+  echo "payouts, every tenth date with a second draw), from the file to the committed new saved"
+  echo "history; the reader alone on the text of a million draws held in memory."
   echo
   echo "| Measure | Time | Goal | |"
   echo "|---|---:|---|---|"
   echo "| import --new, 10 000 draws | $(shown Import/NewHistory/10k) | < 500 |" \
        "$(verdict "${result[Import/NewHistory/10k]:-}" 500) |"
+  echo "| import --new, 5 000 whole draws | $(shown Import/NewHistory/5kWhole) | < 500 |" \
+       "$(verdict "${result[Import/NewHistory/5kWhole]:-}" 500) |"
   echo "| reading 1 000 000 draws | $(shown Import/Read/1M) | — | — |"
   echo
   echo "#### Export (ms)"

@@ -5,12 +5,15 @@
 // with its full flush, as in the program.
 //
 // Names: Store/Load/<history>, Store/SaveCorrectedDraw/<history>, Store/SaveNewDraw/<history>,
-// and Store/UpgradeFirstFormat/<history>: the start-up load of a file of the first format (no
-// dates), which copies it beside itself and upgrades it to the schedule's dates, for the
-// histories the schedule dates before 9999 (not the million draws). Beside the load, its floor
+// Store/UpgradeSecondFormat/<history>: the start-up load of a file of the second format (dated
+// draws, nothing beside their numbers), which copies it beside itself and upgrades it to whole
+// draws, and Store/UpgradeFirstFormat/<history>: the same for a file of the first format (no
+// dates), which it also gives the schedule's dates, for the histories the schedule dates before
+// 9999 (not the million draws). Beside the load, its floor
 // Store/Floor/BareRead/<history>: the same file's rows read through SQLite's C API and nothing
 // more (open, one read transaction, every row of the draws in index order with each of its
-// eight values taken by sqlite3_column_int64 into plain arrays, no check of any kind).
+// eleven values, the bonus, extra digit and draw number too, taken by sqlite3_column_int64 into
+// plain arrays, no check of any kind).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -113,27 +116,33 @@ void BareRead(benchmark::State& state, const SavedFile& saved) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* select = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM draws"
-                       " ORDER BY draw_index",
+                       "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date, bonus, extra,"
+                       " draw_number FROM draws ORDER BY draw_index",
                        -1, &select, nullptr);
     std::vector<std::int64_t> indices;
     std::vector<std::uint8_t> numbers;
     std::vector<std::int64_t> dates;
+    std::vector<std::int64_t> extras;
     indices.reserve(rows);
     numbers.reserve(rows * kNumbersPerDraw);
     dates.reserve(rows);
+    extras.reserve(rows * 3);
     while (sqlite3_step(select) == SQLITE_ROW) {
       indices.push_back(sqlite3_column_int64(select, 0));
       for (int column = 1; column <= kNumbersPerDraw; ++column) {
         numbers.push_back(static_cast<std::uint8_t>(sqlite3_column_int64(select, column)));
       }
       dates.push_back(sqlite3_column_int64(select, 7));
+      for (int column = 8; column <= 10; ++column) {
+        extras.push_back(sqlite3_column_int64(select, column));
+      }
     }
     sqlite3_finalize(select);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     if (dates.size() != rows) return state.SkipWithError("the rows were not all read");
     benchmark::DoNotOptimize(numbers.data());
+    benchmark::DoNotOptimize(extras.data());
   }
 }
 
@@ -168,35 +177,45 @@ void Save(benchmark::State& state, const SavedFile& saved, SaveKind kind) {
   }
 }
 
-// The saved file made into one of the first format, as the store wrote it before dates were
-// kept: the same tables without the date columns, version 1. Empty when it could not be made.
-fs::path WriteFirstFormatFile(const SavedFile& saved) {
-  const fs::path file = saved.file.parent_path() / "first-format.sqlite";
+// The saved file made into one of an earlier format, as the store wrote it then: the second
+// without the extras' columns, the payouts and the history's facts (version 2), the first
+// without the dates too (version 1). Empty when it could not be made.
+fs::path WriteEarlierFormatFile(const SavedFile& saved, int version) {
+  const fs::path file =
+      saved.file.parent_path() / ("format-" + std::to_string(version) + ".sqlite");
   std::error_code error;
   fs::copy_file(saved.file, file, fs::copy_options::overwrite_existing, error);
   if (error) return {};
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  const int code = sqlite3_exec(db,
-                                "ALTER TABLE draws DROP COLUMN draw_date;"
-                                "ALTER TABLE change_log DROP COLUMN draw_date;"
-                                "PRAGMA user_version = 1; VACUUM",
-                                nullptr, nullptr, nullptr);
+  std::string sql =
+      "DROP TABLE payouts; DROP TABLE history_facts;"
+      "ALTER TABLE draws DROP COLUMN bonus; ALTER TABLE draws DROP COLUMN extra;"
+      "ALTER TABLE draws DROP COLUMN draw_number;";
+  for (const char* column :
+       {"old_bonus", "old_extra", "old_draw_number", "new_bonus", "new_extra", "new_draw_number"}) {
+    sql += std::string("ALTER TABLE change_log DROP COLUMN ") + column + ";";
+  }
+  if (version == 1) {
+    sql += "ALTER TABLE draws DROP COLUMN draw_date; ALTER TABLE change_log DROP COLUMN draw_date;";
+  }
+  sql += "PRAGMA user_version = " + std::to_string(version) + "; VACUUM";
+  const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
   return code == SQLITE_OK ? file : fs::path();
 }
 
-// Each iteration loads a fresh copy of the first-format file (made outside the timed part), so
-// that every load upgrades.
-void UpgradeFirstFormat(benchmark::State& state, const fs::path& firstFormat) {
-  const fs::path folder = firstFormat.parent_path() / "upgrade";
+// Each iteration loads a fresh copy of the earlier format's file (made outside the timed part),
+// so that every load upgrades.
+void UpgradeEarlierFormat(benchmark::State& state, const fs::path& earlier) {
+  const fs::path folder = earlier.parent_path() / "upgrade";
   const fs::path file = HistoryFileIn(folder);
   for (auto _ : state) {
     state.PauseTiming();
     std::error_code error;
     fs::remove_all(folder, error);
     fs::create_directories(folder, error);
-    fs::copy_file(firstFormat, file, error);
+    fs::copy_file(earlier, file, error);
     if (error) return state.SkipWithError(error.message().c_str());
     state.ResumeTiming();
     HistoryStore store(file);
@@ -220,13 +239,18 @@ void RegisterStore(const SavedFile& saved) {
   benchmark::RegisterBenchmark(("Store/SaveNewDraw/" + saved.name).c_str(), Save, std::cref(saved),
                                SaveKind::New)
       ->Unit(benchmark::kMillisecond);
+  if (const fs::path second = WriteEarlierFormatFile(saved, 2); !second.empty()) {
+    benchmark::RegisterBenchmark(("Store/UpgradeSecondFormat/" + saved.name).c_str(),
+                                 UpgradeEarlierFormat, second)
+        ->Unit(benchmark::kMillisecond);
+  }
   const DrawHistory scheduled = DrawHistory::FromArchive(saved.history.Archive());
   // A file of the first format has no dates; its upgrade gives it the schedule's.
   if (!IsValidDate(scheduled.DateOf(scheduled.TotalDraws() - 1))) return;
-  const fs::path firstFormat = WriteFirstFormatFile(saved);
+  const fs::path firstFormat = WriteEarlierFormatFile(saved, 1);
   if (firstFormat.empty()) return;
   benchmark::RegisterBenchmark(("Store/UpgradeFirstFormat/" + saved.name).c_str(),
-                               UpgradeFirstFormat, firstFormat)
+                               UpgradeEarlierFormat, firstFormat)
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
   lotto::QtHost host(lotto::IconVH());
   lotto::TAnalyzerApp app(host, std::move(startup.history), lotto::MakeScreen);
   app.SetStore(&startup.store);
-  // The saved draws are the history's file; the title leaves it out for the built-in draws.
-  app.SetHistorySource(startup.store.File().filename().string());
+  // The title names the file the saved draws were last imported from, else the history's file;
+  // it leaves it out for the built-in draws.
+  const std::string& imported = app.State().history.SourceName();
+  app.SetHistorySource(imported.empty() ? startup.store.File().filename().string() : imported);
   host.SetEvents(&app);
   lotto::DesktopShell desktop(app, host.FrameWidget());
   lotto::AddFileCommands(desktop);

@@ -134,8 +134,31 @@ DrawFileResult ReadDrawFileAt(const std::filesystem::path& file, DrawFileOptions
 }
 
 DrawHistory TakeHistory(DrawFile& file) {
+  // The extras and payouts first, while the rows hold them; a file of dates and numbers alone
+  // makes neither, so that a long history is not held twice.
+  std::vector<DrawExtras> extras;
+  if (file.Gives(DrawField::Bonus) || file.Gives(DrawField::Extra) ||
+      file.Gives(DrawField::DrawNumber)) {
+    extras.reserve(file.rows.size());
+    for (std::size_t i = 0; i < file.rows.size(); ++i) extras.push_back(file.rows[i].Extras());
+  }
+  std::vector<std::pair<int, std::vector<ClassPayout>>> payouts;
+  if (file.Gives(DrawField::Winners) || file.Gives(DrawField::Payout)) {
+    for (std::size_t i = 0; i < file.rows.size(); ++i) {
+      std::vector<ClassPayout> classes;
+      for (const DrawFilePrize& prize : file.rows[i].prizes) {
+        // A class the row's fields leave empty is none.
+        if (prize.winners < 0 && prize.payoutCents < 0) continue;
+        classes.push_back({prize.prizeClass, prize.winners, prize.payoutCents});
+      }
+      if (!classes.empty()) payouts.emplace_back(static_cast<int>(i), std::move(classes));
+    }
+  }
   DrawFileRows::Columns columns = file.rows.TakeColumns();
-  return DrawHistory::FromDatedArchive(std::move(columns.numbers), columns.days);
+  DrawHistory history =
+      DrawHistory::FromDatedArchive(std::move(columns.numbers), columns.days, std::move(extras));
+  for (auto& [index, classes] : payouts) history.SetPayouts(index, std::move(classes));
+  return history;
 }
 
 std::optional<DrawFileError> CheckNewHistorySize(const DrawFile& file) {
@@ -167,28 +190,6 @@ std::string EncodingNote(const DrawFile& file) {
   if (file.encoding == TextEncoding::Utf8) return {};
   return "read as " + std::string(EncodingName(file.encoding)) + " text" +
          (file.encoding == TextEncoding::Windows1252 ? ", since it is not UTF-8" : "");
-}
-
-std::optional<DrawFileError> CheckOneDrawADay(const DrawFile& file) {
-  if (file.mostDrawsADay <= 1) return std::nullopt;
-  // The pair of the same date whose later line comes first in the file, as a reading that stops
-  // at the first such line would find it.
-  std::optional<std::pair<DrawFileRow, DrawFileRow>> first;
-  const DrawFileRows& rows = file.rows;
-  for (std::size_t i = 1; i < rows.size(); ++i) {
-    DrawFileRow earlier = rows[i - 1], later = rows[i];
-    if (earlier.day != later.day) continue;
-    if (earlier.line > later.line) std::swap(earlier, later);
-    if (!first || later.line < first->second.line) first.emplace(earlier, later);
-  }
-  const auto& [earlier, later] = *first;
-  if (later.line == earlier.line) {
-    return DrawFileError{later.line, "the row holds two draws of " + PlainDateText(later.Date()) +
-                                         "; a day has one draw"};
-  }
-  return DrawFileError{later.line, "the date " + PlainDateText(later.Date()) +
-                                       " is the date of line " + std::to_string(earlier.line) +
-                                       " too; a day has one draw"};
 }
 
 std::string DrawFileErrorText(const DrawFileError& error) {

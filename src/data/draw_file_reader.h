@@ -141,9 +141,22 @@ DrawFileResult ReadDrawStream(std::istream& in, DrawFileOptions options = {});
 DrawFileResult ReadDrawFileAt(const std::filesystem::path& file, DrawFileOptions options = {});
 
 // The history of the file's draws. It takes over the rows' numbers column as its archive, and the
-// days are let go once its own dates are made, so that the two are not held whole together. The
-// history keeps the date and six numbers of one draw a date: CheckOneDrawADay comes first.
+// days are let go once its own dates are made, so that the two are not held whole together. Each
+// draw keeps its extras and its prize classes' winners and payouts, and several draws of a date
+// their order; the history's game and source are the caller's to set.
 DrawHistory TakeHistory(DrawFile& file);
+
+// The fields a saved history keeps beside the date and the six numbers: what ColumnsNotKept is
+// given for it.
+inline constexpr DrawField kStoredDrawFields[] = {DrawField::Bonus,      DrawField::Extra,
+                                                  DrawField::DrawNumber, DrawField::Sequence,
+                                                  DrawField::Winners,    DrawField::Payout};
+
+// The game (a name from the table of games) that the file's columns make plain: a Superzahl or
+// Zusatzzahl column the German Lotto 6aus49's, PRODUCT and SEQUENCE NUMBER the Canadian Lotto
+// 6/49's, two draws a row the Czech Sportka's, Ball Set and Machine the British Lotto's;
+// kPlainGame when none does.
+std::string_view GameOfFile(const DrawFile& file);
 
 // A new history needs the draws of two years: the latest 208 are the window every recent
 // period is counted in.
@@ -156,10 +169,6 @@ std::vector<std::string> ColumnsNotKept(const DrawFile& file, std::span<const Dr
 // How a summary says that the file was not read as UTF-8 ("read as Windows-1252 text, since it
 // is not UTF-8"), or nothing for UTF-8.
 std::string EncodingNote(const DrawFile& file);
-
-// A history that keeps one draw a date refuses a file with more: the line of the first date
-// that has a second draw.
-std::optional<DrawFileError> CheckOneDrawADay(const DrawFile& file);
 
 // "line 12: ..." or, for the file as a whole, the message alone.
 std::string DrawFileErrorText(const DrawFileError& error);

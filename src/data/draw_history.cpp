@@ -254,6 +254,9 @@ std::string DrawHistory::InvariantViolation() const {
       return "the bonus or extra digit of draw " + std::to_string(i + 1) + " does not fit it";
     }
   }
+  if (!payouts_.empty() && (payouts_.begin()->first < 0 || payouts_.rbegin()->first >= total)) {
+    return "payouts are kept for a draw the archive does not hold";
+  }
   return {};
 }
 

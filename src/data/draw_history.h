@@ -18,7 +18,7 @@
 // exists only once a draw has one, so a history of six numbers a draw costs nothing more. Where
 // the game's file gave each prize class's winners and payout for a draw, they are kept with it
 // (PayoutsOf). The history also names its game (see games.h); an empty name is the plain game,
-// which counts matched numbers only.
+// which counts matched numbers only; and the file it was last imported from (SourceName).
 //
 // Construction and growth:
 //   DrawHistory::FromArchive(draws)           draws with the schedule's dates (index by index)
@@ -174,6 +174,10 @@ class DrawHistory {
   // plain game.
   const std::string& Game() const { return game_; }
   void SetGame(std::string game) { game_ = std::move(game); }
+  // The name of the file the history was last imported from ("649.csv"), for the window's
+  // title; empty when it came from none.
+  const std::string& SourceName() const { return sourceName_; }
+  void SetSourceName(std::string name) { sourceName_ = std::move(name); }
 
   // The ring row that holds draw number n (1 = the first draw).
   static int RingRowOfDraw(int drawNumber) { return (drawNumber - 1) % kRingSize + 1; }
@@ -214,6 +218,7 @@ class DrawHistory {
   int extraDraws_ = 0;
   std::map<int, std::vector<ClassPayout>> payouts_;
   std::string game_;
+  std::string sourceName_;
 };
 
 }  // namespace lotto

@@ -3,8 +3,10 @@
 #include "data/history_store.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/builtin_history.h"
+#include "data/games.h"
 #include "data/store/connection.h"
 #include "data/store/draw_rows.h"
 #include "data/store/file_format.h"
@@ -27,6 +29,42 @@ bool SameNumbers(Draw a, Draw b) {
   std::sort(b.begin(), b.end());
   return a == b;
 }
+
+// Why the extras do not fit the draw, or empty when they do.
+std::string ExtrasProblem(const Draw& numbers, const DrawExtras& extras) {
+  if (extras.HasBonus() && (extras.bonus > kHighestNumber || DrawContains(numbers, extras.bonus))) {
+    return "the bonus number " + std::to_string(extras.bonus) +
+           " is not a number from 1 to 49 apart from the six";
+  }
+  if (extras.HasExtra() && (extras.extra < 0 || extras.extra > 9)) {
+    return "the extra digit " + std::to_string(extras.extra) + " is not a digit from 0 to 9";
+  }
+  if (extras.drawNumber < 0) return "the draw number is not a whole number of 1 or more";
+  return {};
+}
+
+// Why a draw's payouts cannot be kept, or empty when they can: each class once, rising, from
+// 1 to kMostPrizeClasses, with counts and cents of 0 or more where they are known.
+std::string PayoutsProblem(const std::vector<ClassPayout>& payouts) {
+  int previous = 0;
+  for (const ClassPayout& payout : payouts) {
+    if (payout.prizeClass <= previous || payout.prizeClass > store::kMostPrizeClasses ||
+        payout.winners < ClassPayout::kUnknown || payout.payoutCents < ClassPayout::kUnknown) {
+      return "its payouts are not one row a prize class, from class 1 to " +
+             std::to_string(store::kMostPrizeClasses) + ", of winners and cents of 0 or more";
+    }
+    previous = payout.prizeClass;
+  }
+  return {};
+}
+
+// Why a fact cannot be kept, or empty.
+std::string FactProblem(const std::string& value, const char* what) {
+  if (value.size() <= store::kLongestFact && value.find('\0') == std::string::npos) return {};
+  return std::string("the history's ") + what + " is not a name the file can keep";
+}
+
+std::string DrawName(int index) { return "draw " + std::to_string(index + 1); }
 
 }  // namespace
 
@@ -104,6 +142,18 @@ std::optional<DrawHistory> HistoryStore::TakeReadOnlyHistory() {
 
 StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int archiveIndex,
                                                 const Draw& numbers) {
+  const bool stored = archiveIndex >= 0 && archiveIndex < history.TotalDraws();
+  const DrawExtras kept = stored ? history.ExtrasOf(archiveIndex) : DrawExtras{};
+  if (stored && IsValidDraw(numbers) && !ExtrasProblem(numbers, kept).empty()) {
+    return Failure(Kind::NotSaved, "the draw's bonus number " + std::to_string(kept.bonus) +
+                                       " is one of the new numbers; the bonus number must be "
+                                       "corrected with them");
+  }
+  return SaveDraw(history, archiveIndex, numbers, kept);
+}
+
+StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int archiveIndex,
+                                                const Draw& numbers, const DrawExtras& extras) {
   const int total = history.TotalDraws();
   if (archiveIndex < 0 || archiveIndex > total) {
     return Failure(Kind::NotSaved, "there is no draw " + std::to_string(archiveIndex + 1));
@@ -111,7 +161,11 @@ StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int 
   if (!IsValidDraw(numbers)) {
     return Failure(Kind::NotSaved, "the entry is not six different numbers from 1 to 49");
   }
-  if (archiveIndex < total && SameNumbers(history.ArchiveDraw(archiveIndex), numbers)) {
+  if (std::string problem = ExtrasProblem(numbers, extras); !problem.empty()) {
+    return Failure(Kind::NotSaved, problem);
+  }
+  if (archiveIndex < total && SameNumbers(history.ArchiveDraw(archiveIndex), numbers) &&
+      history.ExtrasOf(archiveIndex) == extras) {
     return SaveOutcome::Unchanged;
   }
   if (archiveIndex == total && !history.HasNextDrawDate()) {
@@ -119,7 +173,8 @@ StoreResult<SaveOutcome> HistoryStore::SaveDraw(const DrawHistory& history, int 
                                        store::IsoDate(history.DateOf(total - 1)) +
                                        ": there is no later date the program accepts");
   }
-  return Write(history, {DrawChange{archiveIndex, numbers, history.DateOf(archiveIndex)}});
+  return Write(history,
+               {DrawChange{archiveIndex, numbers, history.DateOf(archiveIndex), extras, {}}}, {});
 }
 
 StoreResult<SaveOutcome> HistoryStore::AppendDraws(const DrawHistory& history,
@@ -146,41 +201,74 @@ StoreResult<SaveOutcome> HistoryStore::AppendDraws(const DrawHistory& history,
 
 StoreResult<SaveOutcome> HistoryStore::AppendDatedDraws(const DrawHistory& history,
                                                         const std::vector<DatedDraw>& draws) {
+  return AppendDatedDraws(history, AddedDraws{draws, {}, {}});
+}
+
+StoreResult<SaveOutcome> HistoryStore::AppendDatedDraws(const DrawHistory& history,
+                                                        const AddedDraws& added) {
   std::vector<DrawChange> changes;
-  changes.reserve(draws.size());
+  changes.reserve(added.draws.size());
   CivilDate latest = history.TotalDraws() > 0 ? history.DateOf(history.TotalDraws() - 1)
                                               : CivilDate{kEarliestDate.year - 1, 12, 31};
-  for (const DatedDraw& draw : draws) {
-    const int index = history.TotalDraws() + static_cast<int>(changes.size());
+  for (std::size_t i = 0; i < added.draws.size(); ++i) {
+    const DatedDraw& draw = added.draws[i];
+    const int index = history.TotalDraws() + static_cast<int>(i);
     if (!IsValidDraw(draw.numbers)) {
-      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
-                                         " is not six different numbers from 1 to 49");
+      return Failure(Kind::NotSaved,
+                     DrawName(index) + " is not six different numbers from 1 to 49");
     }
-    if (!IsValidDate(draw.date) || !(latest < draw.date)) {
-      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
-                                         " is not dated after the draw before it (" +
+    if (!IsValidDate(draw.date) || draw.date < latest) {
+      return Failure(Kind::NotSaved, DrawName(index) +
+                                         " is not dated after the draw before it, nor on its "
+                                         "day (" +
                                          store::IsoDate(latest) + ")");
     }
+    if (std::string problem = ExtrasProblem(draw.numbers, draw.extras); !problem.empty()) {
+      return Failure(Kind::NotSaved, DrawName(index) + ": " + problem);
+    }
+    std::vector<ClassPayout> payouts =
+        i < added.payouts.size() ? added.payouts[i] : std::vector<ClassPayout>{};
+    if (std::string problem = PayoutsProblem(payouts); !problem.empty()) {
+      return Failure(Kind::NotSaved, DrawName(index) + ": " + problem);
+    }
     latest = draw.date;
-    changes.push_back({index, draw.numbers, draw.date});
+    changes.push_back({index, draw.numbers, draw.date, draw.extras, std::move(payouts)});
   }
   if (changes.empty()) return SaveOutcome::Unchanged;
-  return Write(history, changes);
+  std::vector<store::FactChange> facts;
+  if (!added.sourceName.empty() && added.sourceName != history.SourceName()) {
+    if (std::string problem = FactProblem(added.sourceName, "file name"); !problem.empty()) {
+      return Failure(Kind::NotSaved, problem);
+    }
+    facts.push_back({store::kSourceFact, added.sourceName});
+  }
+  return Write(history, changes, facts);
+}
+
+StoreResult<SaveOutcome> HistoryStore::SaveGame(const DrawHistory& history,
+                                                const std::string& game) {
+  const std::string value = game == kPlainGame ? std::string() : game;
+  if (value == history.Game()) return SaveOutcome::Unchanged;
+  if (std::string problem = FactProblem(value, "game"); !problem.empty()) {
+    return Failure(Kind::NotSaved, problem);
+  }
+  return Write(history, {}, {store::FactChange{store::kGameFact, value}});
 }
 
 StoreResult<SaveOutcome> HistoryStore::Write(const DrawHistory& history,
-                                             const std::vector<DrawChange>& changes) {
+                                             const std::vector<DrawChange>& changes,
+                                             const std::vector<store::FactChange>& facts) {
   if (file_.empty()) {
     return Failure(Kind::NotSaved, "no folder for the program's data is known on this system");
   }
   switch (state_) {
     case State::NoFile: {
-      auto made = PutNewFile(history, changes, nullptr);
+      auto made = PutNewFile(history, changes, facts, nullptr);
       if (!made) return made.Error();
       return SaveOutcome::Written;
     }
     case State::Open:
-      return WriteChanges(history, changes);
+      return WriteChanges(history, changes, facts);
     case State::Refused:
       return Failure(Kind::NotSaved, store::RefusalReason(*startupProblem_));
   }
@@ -196,16 +284,30 @@ StoreResult<NewHistory> HistoryStore::StartNewHistory(const DrawHistory& history
   }
   for (int index = 0; index < history.TotalDraws(); ++index) {
     if (!IsValidDraw(history.ArchiveDraw(index))) {
-      return Failure(Kind::NotSaved, "draw " + std::to_string(index + 1) +
-                                         " is not six different numbers from 1 to 49");
+      return Failure(Kind::NotSaved,
+                     DrawName(index) + " is not six different numbers from 1 to 49");
+    }
+  }
+  for (const auto& [index, payouts] : history.Payouts()) {
+    if (std::string problem = PayoutsProblem(payouts); !problem.empty()) {
+      return Failure(Kind::NotSaved, DrawName(index) + ": " + problem);
+    }
+  }
+  for (const char* fact : {store::kGameFact, store::kSourceFact}) {
+    const bool game = std::string_view(fact) == store::kGameFact;
+    if (std::string problem =
+            FactProblem(store::FactOf(history, fact), game ? "game" : "file name");
+        !problem.empty()) {
+      return Failure(Kind::NotSaved, problem);
     }
   }
   const bool damaged = startupProblem_ && startupProblem_->kind == Kind::Damaged;
-  return PutNewFile(history, {}, damaged ? store::kDamagedLabel : store::kReplacedLabel);
+  return PutNewFile(history, {}, {}, damaged ? store::kDamagedLabel : store::kReplacedLabel);
 }
 
 StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
                                                  const std::vector<DrawChange>& changes,
+                                                 const std::vector<store::FactChange>& facts,
                                                  const char* keepAsideLabel) {
   const fs::path folder = file_.parent_path();
   if (const int made = folder.empty() ? 0 : fileSystem_->MakeFolders(folder); made != 0) {
@@ -219,8 +321,8 @@ StoreResult<NewHistory> HistoryStore::PutNewFile(const DrawHistory& history,
     return Failure(Kind::NotSaved,
                    store::SystemReason("no new file could be made in " + folder.string(), made));
   }
-  if (auto problem =
-          store::WriteWholeFile(temporary.Path(), history, changes, options_.busyTimeoutMs)) {
+  if (auto problem = store::WriteWholeFile(temporary.Path(), history, changes, facts,
+                                           options_.busyTimeoutMs)) {
     return Failure(Kind::NotSaved, *problem);
   }
   if (const int flushed = fileSystem_->FlushFile(temporary.Path()); flushed != 0) {
@@ -285,7 +387,8 @@ bool HistoryStore::EnsureOpen(StoreError& error) {
 }
 
 StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
-                                                    const std::vector<DrawChange>& changes) {
+                                                    const std::vector<DrawChange>& changes,
+                                                    const std::vector<store::FactChange>& facts) {
   StoreError error;
   if (!EnsureOpen(error)) return error;
   if (store::HasMoved(db_)) {
@@ -295,7 +398,7 @@ StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
                                        : "the file was moved or deleted while the program was "
                                          "running");
   }
-  const store::CommitAttempt attempt = store::CommitChanges(db_, history, changes);
+  const store::CommitAttempt attempt = store::CommitChanges(db_, history, changes, facts);
   std::string reason = attempt.reason;
   if (attempt.committed) {
     const auto unsafe = FlushFolder({});
@@ -307,7 +410,7 @@ StoreResult<SaveOutcome> HistoryStore::WriteChanges(const DrawHistory& history,
   if (!attempt.committing) return Failure(Kind::NotSaved, reason);
   // COMMIT or a step after it failed (the journal's deletion, the lock's release): the change
   // may be in the file all the same. The file decides, and memory follows it.
-  switch (store::ReadBack(file_, history, changes, options_.busyTimeoutMs)) {
+  switch (store::ReadBack(file_, history, changes, facts, options_.busyTimeoutMs)) {
     case store::InFile::Yes:
       // The error may have been the folder's flush after the journal's deletion, which keeps
       // a power loss from bringing the journal back: flush it again before calling it safe.
@@ -367,6 +470,24 @@ void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers
   } else {
     history.ReplaceDraw(archiveIndex, numbers);
   }
+}
+
+void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers,
+                     const DrawExtras& extras) {
+  if (archiveIndex == history.TotalDraws()) {
+    history.AppendDraw(numbers, history.NextDrawDate(), extras);
+  } else {
+    history.ReplaceDraw(archiveIndex, numbers, extras);
+  }
+}
+
+void ApplyAddedDraws(DrawHistory& history, const AddedDraws& added) {
+  for (std::size_t i = 0; i < added.draws.size(); ++i) {
+    const DatedDraw& draw = added.draws[i];
+    history.AppendDraw(draw.numbers, draw.date, draw.extras);
+    if (i < added.payouts.size()) history.SetPayouts(history.TotalDraws() - 1, added.payouts[i]);
+  }
+  if (!added.draws.empty() && !added.sourceName.empty()) history.SetSourceName(added.sourceName);
 }
 
 StartupHistory LoadOrBuiltin(const fs::path& file, StoreOptions options,

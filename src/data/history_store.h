@@ -1,7 +1,10 @@
 #pragma once
 // The saved history: one SQLite file in the user's data folder that holds every draw of the
-// archive in order with its date, and a log of every change made on the entry screen with the
-// numbers it replaced, so that no correction destroys what was there before.
+// archive in order with its date and what the game gave beside its numbers (bonus number, extra
+// digit, draw number, each prize class's winners and payout), several draws of one date in their
+// order; the history's game and the file it was last imported from; and a log of every change
+// made to a draw with the numbers and extras it replaced, so that no correction destroys what
+// was there before.
 //
 // What the store promises:
 //   - When it saves. There is no file until the first save; that save writes the whole archive
@@ -48,16 +51,19 @@ namespace lotto {
 
 namespace store {
 class FileSystem;
+struct FactChange;
 class TemporaryFile;
 }  // namespace store
 
 inline constexpr const char* kHistoryFileName = "history.sqlite";
 // "L649" in the database header, so that another program's database is never taken for ours.
 inline constexpr std::int32_t kHistoryApplicationId = 0x4C363439;
-// The schema version this program writes and reads (user_version in the header): 2 keeps each
-// draw's date. A file of version 1 (no dates; its draws on the schedule's dates) is upgraded
-// when it is loaded, after a copy of it is kept beside it.
-inline constexpr int kHistorySchemaVersion = 2;
+// The schema version this program writes and reads (user_version in the header): 3 keeps each
+// draw's bonus, extra digit and draw number, several draws a date, the payouts and the history's
+// game. A file of version 2 (dated draws, one a date, nothing beside the numbers) or 1 (no dates;
+// its draws on the schedule's dates) is upgraded when it is loaded, after a copy of it is kept
+// beside it.
+inline constexpr int kHistorySchemaVersion = 3;
 inline constexpr int kDefaultBusyTimeoutMs = 5000;
 
 struct StoreError {
@@ -103,11 +109,14 @@ class [[nodiscard]] StoreResult {
   std::variant<T, StoreError> value_;
 };
 
-// One draw to write: a stored draw (below TotalDraws) gets new numbers, or a draw is added.
+// One draw to write: a stored draw (below TotalDraws) gets new numbers and extras, or a draw is
+// added.
 struct DrawChange {
   int archiveIndex = 0;
   Draw numbers{};
   CivilDate date;  // the draw's date: its own for a stored draw, the new one for an added draw
+  DrawExtras extras{};
+  std::vector<ClassPayout> payouts;  // an added draw's; a stored draw keeps its own
 };
 
 // One row of the change log.
@@ -117,6 +126,17 @@ struct ChangeRecord {
   std::optional<Draw> old;  // none for a draw that was added
   Draw numbers{};
   std::optional<CivilDate> date;  // the draw's date; none in rows older than dated files
+  DrawExtras oldExtras{};         // what `old` had beside its numbers; none before format 3
+  DrawExtras extras{};
+};
+
+// Draws to add after the latest, with everything the game's file gave for them.
+struct AddedDraws {
+  std::vector<DatedDraw> draws;  // oldest first, each on or after the date before it
+  // The payouts of draws[i] at payouts[i]; shorter, or empty, where the rest have none.
+  std::vector<std::vector<ClassPayout>> payouts;
+  // The file they were read from, which becomes the history's SourceName(); empty: it stays.
+  std::string sourceName;
 };
 
 enum class SaveOutcome {
@@ -153,7 +173,8 @@ class HistoryStore {
 
   // Opens the file present at start-up (never creating it) and checks it: our application id, a
   // known schema version, SQLite's quick check, every draw six different numbers 1 to 49 with
-  // indices 0, 1, 2, ... and at least 208 draws. Nothing when there is no file. A file that
+  // indices 0, 1, 2, ..., dates that never fall back, extras that fit their draws, payouts of
+  // draws it holds, and at least 208 draws. Nothing when there is no file. A file that
   // fails is left untouched and every save of this run is refused (see StoreError::Kind).
   StoreResult<std::optional<DrawHistory>> Load();
 
@@ -179,20 +200,33 @@ class HistoryStore {
   StoreResult<NewHistory> StartNewHistory(const DrawHistory& history);
 
   // Writes the change of one draw of `history` (the history in memory, which must be the one
-  // the file holds): draw `archiveIndex` below TotalDraws() gets `numbers`, and archiveIndex ==
-  // TotalDraws() adds them as the next draw. The log row keeps the numbers replaced. The same
-  // six numbers in any order are no change and write nothing.
+  // the file holds): draw `archiveIndex` below TotalDraws() gets `numbers` and `extras`, and
+  // archiveIndex == TotalDraws() adds them as the next draw (on NextDrawDate()). The log row
+  // keeps the numbers and extras replaced. The same six numbers in any order with the same
+  // extras are no change and write nothing. The first form keeps a stored draw's extras (a
+  // correction is refused when its bonus number is among the new numbers) and gives an added
+  // draw none.
   StoreResult<SaveOutcome> SaveDraw(const DrawHistory& history, int archiveIndex,
                                     const Draw& numbers);
+  StoreResult<SaveOutcome> SaveDraw(const DrawHistory& history, int archiveIndex,
+                                    const Draw& numbers, const DrawExtras& extras);
 
   // Adds the draws after the latest of `history`, in order, all in one transaction with a log
   // row each; nothing is written when one of them is not a valid draw. The first form dates
-  // them as the entry screen would (NextDrawDate, one after the other); the second keeps their
-  // own dates, each of which must be later than the one before it. After the save the caller
-  // appends them to memory the same way (AppendDraw(draw) or AppendDraw(draw, date)).
+  // them as the entry screen would (NextDrawDate, one after the other); the others keep their
+  // own dates, each on or after the one before it (a date may have several draws), and their
+  // extras, and the last their payouts and the name of their file. After the save the caller
+  // appends them to memory the same way (AppendDraw(draw), AppendDraw(draw, date, extras), or
+  // ApplyAddedDraws).
   StoreResult<SaveOutcome> AppendDraws(const DrawHistory& history, const std::vector<Draw>& draws);
   StoreResult<SaveOutcome> AppendDatedDraws(const DrawHistory& history,
                                             const std::vector<DatedDraw>& draws);
+  StoreResult<SaveOutcome> AppendDatedDraws(const DrawHistory& history, const AddedDraws& added);
+
+  // Sets the history's game (a name from the table of games; empty or "plain" for the plain
+  // game). The change log records draws only, so no row is logged. Unchanged when the history
+  // has that game already. After the save the caller sets it in memory (SetGame).
+  StoreResult<SaveOutcome> SaveGame(const DrawHistory& history, const std::string& game);
 
   // The change log, oldest first; empty while there is no file.
   StoreResult<std::vector<ChangeRecord>> ReadChangeLog();
@@ -204,12 +238,13 @@ class HistoryStore {
  private:
   enum class State { NoFile, Open, Refused };
 
-  StoreResult<SaveOutcome> Write(const DrawHistory& history,
-                                 const std::vector<DrawChange>& changes);
+  StoreResult<SaveOutcome> Write(const DrawHistory& history, const std::vector<DrawChange>& changes,
+                                 const std::vector<store::FactChange>& facts);
   // The first save's new file (no label: it fails when a file appeared meanwhile) or a new
   // history (the file in place kept aside under a name with the label).
   StoreResult<NewHistory> PutNewFile(const DrawHistory& history,
                                      const std::vector<DrawChange>& changes,
+                                     const std::vector<store::FactChange>& facts,
                                      const char* keepAsideLabel);
   StoreResult<NewHistory> PutInPlaceLocked(store::TemporaryFile& temporary,
                                            const char* keepAsideLabel);
@@ -217,7 +252,8 @@ class HistoryStore {
   // change is in the file but not yet safe.
   std::optional<StoreError> FlushFolder(const NewHistory& done);
   StoreResult<SaveOutcome> WriteChanges(const DrawHistory& history,
-                                        const std::vector<DrawChange>& changes);
+                                        const std::vector<DrawChange>& changes,
+                                        const std::vector<store::FactChange>& facts);
   bool EnsureOpen(StoreError& error);
   StoreError Failure(StoreError::Kind kind, std::string reason) const;
   void Close();
@@ -234,8 +270,13 @@ class HistoryStore {
 };
 
 // Replaces draw `archiveIndex` of the history, or adds the next draw when the index is
-// TotalDraws(); the ring and header follow.
+// TotalDraws(); the ring and header follow. The first form keeps a stored draw's extras and
+// gives an added draw none, as SaveDraw does.
 void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers);
+void ApplyDrawChange(DrawHistory& history, int archiveIndex, const Draw& numbers,
+                     const DrawExtras& extras);
+// Appends the draws, their payouts and their file's name as AppendDatedDraws saved them.
+void ApplyAddedDraws(DrawHistory& history, const AddedDraws& added);
 
 // A free name beside `file` for a file kept aside: <file>.<label>-YYYYMMDD-HHMMSS for the given
 // local time, with -2, -3, ... added when that name is taken, so no earlier one is lost. The
@@ -264,7 +305,7 @@ std::string StartNewAfterDamage(StartupHistory& startup);
 
 // What could be read of a saved file that cannot be loaded (damaged, or of another version).
 struct RecoveredDraws {
-  std::vector<DatedDraw> draws;  // by date, and on one date in the order they were drawn
+  std::vector<DatedDraw> draws;  // by date, on one date in the order drawn; with extras
   std::string leftOut;  // SQLite's reading: empty when every row was read; else which and why
   // Read from the file's pages: each line one thing left out (a run of missing draws with the
   // dates on either side, a row that was no valid draw, a page that could not be read).

@@ -118,8 +118,6 @@ std::optional<DrawFile> ReadWithOrder(const DesktopShell& shell,
     fault = *error;
   } else {
     fault = CheckNewHistorySize(std::get<DrawFile>(result));
-    // The saved draws keep one draw a date.
-    if (!fault) fault = CheckOneDrawADay(std::get<DrawFile>(result));
   }
   if (fault) {
     shell.Warn(kDrawsNotOpenedCaption, "The draws in\n" + file.string() + "\ncannot be used: " +
@@ -173,6 +171,7 @@ void OpenDrawFile(DesktopShell& shell, const std::filesystem::path& file) {
   if (!draws) return;
   TAnalyzerApp& app = shell.App();
   DrawHistory next = TakeHistory(*draws);
+  next.SetSourceName(file.filename().string());
   const Replacement replacement{app.State().history, next, file, HasSavedFile(app),
                                 app.Store() != nullptr};
   if (!AskQuestion(shell.DialogParent(), kOpenDrawsCaption,
@@ -240,9 +239,9 @@ std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* 
           ? "The built-in " + SpanText(replacement.next) + ", "
           : "The " + SpanText(replacement.next) + ", in\n" + replacement.source.string() + "\n";
   text += "will replace the current " + SpanText(replacement.current) + ".";
-  // The saved draws keep the date and the six numbers only.
+  // The saved draws keep every field of a draw the reader reads.
   if (const std::vector<std::string> leftOut =
-          file != nullptr ? ColumnsNotKept(*file, {}) : std::vector<std::string>();
+          file != nullptr ? ColumnsNotKept(*file, kStoredDrawFields) : std::vector<std::string>();
       !leftOut.empty()) {
     text += "\n\nLeft out of the file: " + ListText(leftOut) + ".";
   }

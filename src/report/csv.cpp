@@ -77,6 +77,14 @@ void CsvLine::Text(std::string_view field) {
   out_.Wrote(at);
 }
 
+void CsvLine::EmptyFields(int count) {
+  if (count <= 0) return;
+  const auto commas = static_cast<std::size_t>(count) - (first_ ? 1 : 0);
+  char* at = out_.Room(commas);
+  out_.Wrote(std::fill_n(at, commas, ','));
+  first_ = false;
+}
+
 std::string CsvText(const CsvRows& rows) {
   CsvWriter out;
   out.Line(rows.header);

@@ -67,6 +67,9 @@ class CsvLine {
 
   // The field as it stands in a line: quoted when it must be.
   void Text(std::string_view field);
+  // `count` empty fields, as that many Text({}) write them, in one go: a long table's rows of
+  // draws without extras write three a row.
+  void EmptyFields(int count);
 
   // Written in place: these are most of a long table's fields.
   template <std::integral Integer>

@@ -10,6 +10,7 @@
 #include "analysis/wheel/wheel_guarantee.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
+#include "data/games.h"
 #include "data/two_year_window.h"
 #include "report/wheel_command.h"
 
@@ -17,6 +18,12 @@ namespace lotto {
 namespace {
 
 std::vector<std::string_view> DateOrderWords() { return {"dmy", "mdy"}; }
+
+std::vector<std::string_view> GameWords() {
+  std::vector<std::string_view> words;
+  for (const Game& game : Games()) words.push_back(game.name);
+  return words;
+}
 
 std::vector<std::string_view> HintWords() {
   std::vector<std::string_view> words;
@@ -28,6 +35,7 @@ std::vector<std::string_view> HintWords() {
 constexpr ChoiceWords kDateOrders{&DateOrderWords, "dmy or mdy",
                                   "is neither dmy (day/month/year) nor mdy (month/day/year)"};
 constexpr ChoiceWords kHintNames{&HintWords, "a NAME", "is not a hint; one of ", true};
+constexpr ChoiceWords kGameNames{&GameWords, "a NAME", "is not a game; one of ", true};
 
 // The wheel's words, checked by the parsers the wheel command reads them with.
 std::string PoolWordProblem(std::string_view word) { return wheel::ParsePool(word).problem; }
@@ -44,7 +52,7 @@ constexpr WordValue kGuaranteeWord{&GuaranteeWordProblem, "a guarantee TifM, suc
 constexpr WordValue kSecondsWord{&SecondsWordProblem, "a whole number of seconds from 1 to 3600"};
 constexpr WordValue kSeedWord{&SeedWordProblem, "a whole number"};
 
-constexpr std::array<OptionSpec, 23> kOptions{{
+constexpr std::array<OptionSpec, 25> kOptions{{
     {.id = OptionId::History,
      .name = "--history",
      .kind = ValueKind::File,
@@ -158,6 +166,17 @@ constexpr std::array<OptionSpec, 23> kOptions{{
      .valueName = "FILE",
      .field = &ReportOptions::wheelCheckFile},
     {.id = OptionId::Past, .name = "--past", .field = &ReportOptions::past},
+    {.id = OptionId::Game,
+     .name = "--game",
+     .kind = ValueKind::Choice,
+     .valueName = "NAME",
+     .field = &ReportOptions::game,
+     .choices = &kGameNames},
+    {.id = OptionId::Extra,
+     .name = "--extra",
+     .kind = ValueKind::WholeNumber,
+     .valueName = "D",
+     .field = &ReportOptions::extra},
 }};
 
 constexpr ValueRange kNumbers{At(1), At(kHighestNumber)};
@@ -203,6 +222,9 @@ constexpr OptionUse kImportOptions[] = {
     {OptionId::DateOrder,
      "how dates with slashes read (01/03/1997 is March 1 or January 3); without it such a date "
      "is an error where both readings are days"},
+    {OptionId::Game,
+     "the new history's game, whose prize classes check uses; without it, the game the file's "
+     "columns show, else plain"},
 };
 // Each screen takes those of these its registry row names, each in the screen's own range
 // (screen_options.cpp); the ranges here are not used.
@@ -214,11 +236,15 @@ constexpr OptionUse kRenderOptions[] = {
      "the whole window, menu bar and push buttons included, instead of the client area alone"},
 };
 constexpr OptionUse kCheckOptions[] = {
+    {OptionId::Extra,
+     "the ticket's digit, matched against the extra digit of a game that draws one",
+     {At(0), At(9)}},
     {OptionId::From, "the first draw checked", kStoredDraws, At(0)},
     {OptionId::To, "the last draw checked", {FromOption(), LatestDraw()}, LatestDraw()},
     {OptionId::Summary,
      "instead rows shared,seen,expected for 3 to 6 shared numbers: how many draws shared that "
-     "many and how many chance gives (draws x C(6,k) C(43,6-k) / C(49,6))"},
+     "many and how many chance gives (draws x C(6,k) C(43,6-k) / C(49,6)); in a game's prize "
+     "classes, rows class,seen,expected"},
 };
 constexpr OptionUse kRandomnessOptions[] = {
     {OptionId::Period, "the latest 208, 104, 52, 26 or 12 draws, or 6 for every draw", kEveryPeriod,
@@ -268,6 +294,8 @@ constexpr Requirement kImportRules[] = {
     {Rule::Operand, ""},
     {Rule::NoBuiltin, "the draws are added to a saved history"},
     {Rule::NoOutput, "it writes to the saved history"},
+    {Rule::NeedsOther, "the game of the history in place is set by lotto-report game NAME",
+     OptionId::Game, OptionId::New},
 };
 constexpr Requirement kRecoverRules[] = {
     {Rule::Operand, ""},
@@ -276,6 +304,10 @@ constexpr Requirement kRecoverRules[] = {
 };
 constexpr Requirement kRenderRules[] = {{Rule::Operand, ""}, {Rule::Output, "FILE.png"}};
 constexpr Requirement kCheckRules[] = {{Rule::Operand, ""}};
+constexpr Requirement kGameRules[] = {
+    {Rule::NoBuiltin, "the built-in draws are of no game"},
+    {Rule::NoOutput, "it prints one line"},
+};
 constexpr Requirement kWheelRules[] = {
     {Rule::Excludes, "a check makes no search", OptionId::Seconds, OptionId::CheckWheel},
     {Rule::Excludes, "a check makes no search", OptionId::Seed, OptionId::CheckWheel},
@@ -287,7 +319,7 @@ constexpr Operand kFileOperand(std::string ReportOptions::*file, bool afterOptio
   return {OperandKind::File, "FILE", file, afterOptions};
 }
 
-constexpr std::array<SubcommandSpec, 17> kSubcommands{{
+constexpr std::array<SubcommandSpec, 18> kSubcommands{{
     {.id = Subcommand::Frequency,
      .name = "frequency",
      .options = kFrequencyOptions,
@@ -344,14 +376,20 @@ constexpr std::array<SubcommandSpec, 17> kSubcommands{{
     {.id = Subcommand::Export,
      .name = "export",
      .text =
-         "Every draw of the history. Rows index,date,n1,n2,n3,n4,n5,n6, the numbers in the order\n"
-         "they are stored; import reads this format.\n"},
+         "Every draw of the history. Rows index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number:\n"
+         "the numbers in the order they are stored, then the bonus number, the extra digit and\n"
+         "the game's draw number, each empty where the draw has none; the draws of one date in\n"
+         "their order. Where the history keeps the winners and payout of prize classes, the\n"
+         "columns class 1 winners,class 1 payout ... follow, the payout in the currency's units\n"
+         "with two decimals and empty where it is not known. import reads this format.\n"},
     {.id = Subcommand::Changes,
      .name = "changes",
      .text =
          "The change log of the saved history, oldest first. Rows time,index,old,new: when the\n"
          "draw was saved (UTC), its index, the numbers it replaced (empty for a new draw) and the\n"
-         "new numbers, each as a space-separated list. The built-in history has no changes.\n"},
+         "new numbers, each as a space-separated list, followed by the draw's bonus number, extra\n"
+         "digit and draw number where it has them (\"4 9 17 20 43 44 bonus 7 extra 3 draw\n"
+         "1234\"). The built-in history has no changes.\n"},
     {.id = Subcommand::Import,
      .name = "import",
      .operand = kFileOperand(&ReportOptions::importFile, true),
@@ -362,10 +400,16 @@ constexpr std::array<SubcommandSpec, 17> kSubcommands{{
          "them: a row a draw with its date and six numbers, separated by commas, semicolons or\n"
          "tabs. A first line naming the columns (Date, N1..N6, Ball 1.., Z1..) tells which they\n"
          "are; without it the first date of a row and the six whole numbers after it are taken.\n"
-         "Other columns are left out. Dates read as 1997-03-01, 01.03.1997 or March 1, 1997, with\n"
-         "or without a weekday; rows oldest first or newest first.\n"
+         "The bonus number, extra digit (Superzahl), draw number, each prize class's winners and\n"
+         "payout, and several draws of a date (in the order of a sequence column, else of the\n"
+         "file; two draws a row) are kept; other columns are left out, and named. Dates read as\n"
+         "1997-03-01, 01.03.1997 or March 1, 1997, with or without a weekday; rows oldest first\n"
+         "or newest first.\n"
+         "With --new the history's game is --game NAME, or the one the file's columns show\n"
+         "(said in the summary), else plain.\n"
          "Without --new, the draws after the latest stored one are added, each with its date, and\n"
-         "a row dated on a stored draw's day must hold that draw's numbers (in any order).\n"
+         "so are the draws of the latest date past those stored on it; a row dated on a stored\n"
+         "draw's day must hold that draw's numbers (in any order) and its bonus number.\n"
          "Any fault stops the import with its line number, and nothing is written.\n"},
     {.id = Subcommand::Render,
      .name = "render",
@@ -381,9 +425,13 @@ constexpr std::array<SubcommandSpec, 17> kSubcommands{{
      .rules = kCheckRules,
      .options = kCheckOptions,
      .text =
-         "Checks a ticket of six different numbers 1 to 49 against the draws from index --from to\n"
-         "--to. Rows index,date,shared,shared_numbers: every draw that shares three or more\n"
-         "numbers with the ticket, the shared numbers separated by spaces.\n"},
+         "Checks a ticket of six different numbers 1 to 49, in any order, against the draws from\n"
+         "index --from to --to. Rows index,date,shared,shared_numbers: every draw that shares\n"
+         "three or more numbers with the ticket, the shared numbers separated by spaces. When the\n"
+         "history has a game (see game), in its prize classes instead: a row for each draw that\n"
+         "wins a class, index,date,shared,shared_numbers,draw_number,bonus,extra,class,payout,\n"
+         "the payout what one winning ticket was paid where the file gave it; --summary gives\n"
+         "class,seen,expected, expected being the draws checked times the class's exact chance.\n"},
     {.id = Subcommand::Randomness,
      .name = "randomness",
      .options = kRandomnessOptions,
@@ -448,6 +496,14 @@ constexpr std::array<SubcommandSpec, 17> kSubcommands{{
          "1 - (1 - p)^N a draw for the draws with a win, p the class's chance. The guarantee\n"
          "changes which draws win, not how much is won on average: N tickets of a wheel pay on\n"
          "average what N random tickets pay. No draws are read without --past.\n"},
+    {.id = Subcommand::Game,
+     .name = "game",
+     .operand = {OperandKind::GameName, "[NAME]"},
+     .rules = kGameRules,
+     .text = "Shows the saved history's game, whose prize classes check and wheel --past use, or\n"
+             "sets it to NAME: plain (numbers matched only), canada-649, germany-6aus49,\n"
+             "uk-lotto, czech-sportka or poland-lotto. Setting it writes the saved history; the\n"
+             "change log records draws only, so it does not list the change.\n"},
 }};
 
 }  // namespace

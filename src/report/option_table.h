@@ -58,6 +58,8 @@ enum class OptionId {
   Seed,
   CheckWheel,
   Past,
+  Game,
+  Extra,
 };
 
 // Where an option's value goes: a flag's bool, a file name or word, a whole number, a day.
@@ -137,6 +139,7 @@ enum class OperandKind {
   File,           // one file name
   Screen,         // a screen, by its name in the screen registry
   TicketNumbers,  // the six numbers of a ticket
+  GameName,       // a game's name from the table of games, or none
 };
 
 struct Operand {

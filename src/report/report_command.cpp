@@ -14,7 +14,8 @@
 #include "data/two_year_window.h"
 #include "report/analysis_tables.h"
 #include "report/csv.h"
-#include "report/import_plan.h"
+#include "report/game_command.h"
+#include "report/import_command.h"
 #include "report/report_help.h"
 #include "report/report_history.h"
 #include "report/report_options.h"
@@ -30,17 +31,12 @@ namespace {
 constexpr const char* kProgramApplicationName = "lotto-analyzer";
 
 int Fail(const ReportEnvironment& environment, const ReportError& error) {
-  environment.err << kReportProgram << ": " << error.message << "\n";
-  return error.exitCode;
+  return ReportFailure(environment, error);
 }
 
 int Emit(const ReportEnvironment& environment, const ReportOptions& options,
          const CsvTable& table) {
-  if (auto problem = WriteOutput(options.outputFile, CsvText(table), environment.out)) {
-    const std::string where = options.outputFile.empty() ? "the output" : options.outputFile;
-    return Fail(environment, DataError(where + " could not be written: " + *problem));
-  }
-  return kExitSuccess;
+  return EmitTable(environment, options, table);
 }
 
 // A long table written as its rows are made.
@@ -58,10 +54,6 @@ int RunChanges(const ReportEnvironment& environment, const ReportOptions& option
   auto read = LoadReportChangeLog(options, environment.savedHistoryFile);
   if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
   return Emit(environment, options, ChangesTable(std::get<std::vector<ChangeRecord>>(read)));
-}
-
-std::string DrawCount(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " draw" : " draws");
 }
 
 // The draws of a saved file the program cannot use, written for an import; the file is only
@@ -107,155 +99,6 @@ int RunRecover(const ReportEnvironment& environment, const ReportOptions& option
                     << " draws a saved history needs; add earlier or later draws to "
                     << options.outputFile << " before import --new.\n";
   }
-  return kExitSuccess;
-}
-
-// The file's columns that the import did not keep, as the summary names them (the saved history
-// keeps the date and the six numbers only), after the text's encoding when it was not UTF-8.
-void SayLeftOut(const ReportEnvironment& environment, const DrawFile& file) {
-  if (const std::string note = EncodingNote(file); !note.empty()) {
-    environment.out << "The file was " << note << ".\n";
-  }
-  const std::vector<std::string> leftOut = ColumnsNotKept(file, {});
-  if (leftOut.empty()) return;
-  environment.out << (leftOut.size() == 1 ? "Left out the column " : "Left out the columns ");
-  for (std::size_t i = 0; i < leftOut.size(); ++i) {
-    environment.out << (i > 0 ? ", " : "") << leftOut[i];
-  }
-  environment.out << ".\n";
-}
-
-std::string FileFault(const std::string& file, const DrawFileError& error) {
-  std::string message = file + ": " + DrawFileErrorText(error);
-  if (error.needsDateOrder) message += "; give --date-order dmy or mdy";
-  return message + "; nothing was imported";
-}
-
-std::variant<DrawFile, ReportError> ReadImportFile(const ReportOptions& options) {
-  DrawFileResult read =
-      ReadDrawFileAt(options.importFile, DrawFileOptions{ImportDateOrder(options)});
-  if (auto* error = std::get_if<DrawFileError>(&read)) {
-    return DataError(FileFault(options.importFile, *error));
-  }
-  // The saved history keeps one draw a date.
-  if (auto error = CheckOneDrawADay(std::get<DrawFile>(read))) {
-    return DataError(FileFault(options.importFile, *error));
-  }
-  return std::get<DrawFile>(std::move(read));
-}
-
-// An import whose outcome could not be read back: the file may hold the draws, so it is never
-// told that nothing was imported.
-std::string ImportNotKnown(std::size_t count, const std::filesystem::path& file,
-                           const std::string& reason) {
-  const std::string draws = count == 1 ? "the draw was" : "the " + DrawCount(count) + " were";
-  return "not known whether " + draws + " imported into " + file.string() + ": " + reason +
-         ". The file may hold them; run the same import again to see: it adds only the draws the "
-         "file does not hold yet";
-}
-
-std::string DateSpan(const std::vector<DatedDraw>& draws) {
-  return DrawDateText(draws.front().date) + " to " + DrawDateText(draws.back().date);
-}
-
-// import --new: the file alone becomes the saved history, and the one in place is kept aside.
-int RunNewHistory(const ReportEnvironment& environment, const ReportOptions& options,
-                  ReportHistory& loaded) {
-  // The draws in place are not used again: the store keeps the file aside without them. They
-  // are let go before the file is read, so that a long saved history is not held beside the
-  // file's rows and the history made from them.
-  loaded.history = DrawHistory();
-  auto read = ReadImportFile(options);
-  if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
-  auto& file = std::get<DrawFile>(read);
-  if (auto error = CheckNewHistorySize(file)) {
-    return Fail(environment, DataError(FileFault(options.importFile, *error)));
-  }
-  const std::string drawCount = DrawCount(file.rows.size());
-  const std::string dateSpan =
-      DrawDateText(file.rows.front().Date()) + " to " + DrawDateText(file.rows.back().Date());
-  // The file's rows go as the history is made, before the new file is written: writing it needs
-  // memory of its own.
-  const DrawHistory history = TakeHistory(file);
-  HistoryStore& store = *loaded.store;
-  auto started = store.StartNewHistory(history);
-  if (!started && !ChangeIsInFile(started.Error())) {
-    return Fail(environment,
-                DataError("the new history could not be saved to " + store.File().string() + ": " +
-                          started.Error().reason + "; nothing was changed"));
-  }
-  environment.out << "Started a new saved history in " << store.File().string() << ": " << drawCount
-                  << " from " << options.importFile << ", " << dateSpan
-                  << (file.newestFirst ? " (listed newest first)" : "") << ".\n";
-  if (started && started.Value().keptAside) {
-    environment.out << "The history before it is kept as " << started.Value().keptAside->string();
-    if (loaded.unusableReason)
-      environment.out << " (it could not be used: " << *loaded.unusableReason << ")";
-    environment.out << ".\n";
-  } else if (started) {
-    environment.out << "There was no saved history before it.\n";
-  }
-  SayLeftOut(environment, file);
-  if (!started) {
-    // In the file, but the system has not confirmed that it is safe on the disk yet.
-    return Fail(environment, DataError("the new history is in " + store.File().string() + ", but " +
-                                       started.Error().reason));
-  }
-  return kExitSuccess;
-}
-
-int RunImport(const ReportEnvironment& environment, const ReportOptions& options,
-              ReportHistory& loaded) {
-  if (options.newHistory) return RunNewHistory(environment, options, loaded);
-  auto read = ReadImportFile(options);
-  if (auto* error = std::get_if<ReportError>(&read)) return Fail(environment, *error);
-  auto& file = std::get<DrawFile>(read);
-  const std::string nothing = "; nothing was imported";
-  auto planned = PlanImport(loaded.history, file);
-  if (auto* error = std::get_if<DrawFileError>(&planned)) {
-    return Fail(environment, DataError(FileFault(options.importFile, *error)));
-  }
-  const ImportPlan& plan = std::get<ImportPlan>(planned);
-  // The draws to add are the file's last ones: the stored rows before them are dropped in place.
-  std::vector<DatedDraw> added;
-  added.reserve(file.rows.size() - plan.firstAdded);
-  for (std::size_t i = plan.firstAdded; i < file.rows.size(); ++i) {
-    added.push_back(file.rows[i].Dated());
-  }
-  file.rows = DrawFileRows();
-  HistoryStore& store = *loaded.store;
-  if (added.empty()) {
-    environment.out << "No new draws: the " << DrawCount(static_cast<std::size_t>(plan.storedRows))
-                    << " of " << options.importFile << (plan.storedRows == 1 ? " is" : " are all")
-                    << " stored in " << store.File().string() << " already.\n";
-    return kExitSuccess;
-  }
-  // Each draw keeps the date the file gives it.
-  auto saved = store.AppendDatedDraws(loaded.history, added);
-  if (!saved && ChangeIsInFile(saved.Error())) {
-    return Fail(environment,
-                DataError("the " + std::to_string(added.size()) + " draws were imported into " +
-                          store.File().string() + ", but " + saved.Error().reason));
-  }
-  if (!saved && saved.Error().kind == StoreError::Kind::Unconfirmed) {
-    return Fail(environment,
-                DataError(ImportNotKnown(added.size(), store.File(), saved.Error().reason)));
-  }
-  if (!saved) {
-    return Fail(environment, DataError("the draws could not be saved to " + store.File().string() +
-                                       ": " + saved.Error().reason + nothing));
-  }
-  const int first = loaded.history.TotalDraws();
-  const int last = first + static_cast<int>(added.size()) - 1;
-  environment.out << "Imported " << DrawCount(added.size()) << " (index " << first;
-  if (last != first) environment.out << " to " << last;
-  environment.out << ", " << DateSpan(added) << ") into " << store.File().string() << ".\n";
-  if (plan.storedRows > 0) {
-    environment.out << DrawCount(static_cast<std::size_t>(plan.storedRows)) << " of the file "
-                    << (plan.storedRows == 1 ? "was" : "were")
-                    << " stored already and left as they are.\n";
-  }
-  SayLeftOut(environment, file);
   return kExitSuccess;
 }
 
@@ -344,17 +187,13 @@ int RunSubcommand(const ReportEnvironment& environment, const ReportOptions& opt
     case Subcommand::Recover:
       return RunRecover(environment, options);
     case Subcommand::Import:
-      return RunImport(environment, options, loaded);
+      return RunImportCommand(environment, options, loaded);
+    case Subcommand::Game:
+      return RunGameCommand(environment, options, loaded);
     case Subcommand::Render:
       return RunRender(environment, options, history);
-    case Subcommand::Check: {
-      Ticket ticket{};
-      std::copy(options.ticket.begin(), options.ticket.end(), ticket.begin());
-      const TicketCheck check =
-          CheckTicket(history.Archive(), ticket, options.from.value(), options.to.value());
-      return Emit(environment, options,
-                  options.summary ? CheckSummaryTable(check) : CheckTable(history, check));
-    }
+    case Subcommand::Check:
+      return RunCheckCommand(environment, options, history);
     case Subcommand::Randomness: {
       const SimulationSettings settings{options.simulations.value(), SimulationSeed(options), 0};
       return Emit(environment, options, RandomnessTable(history, options.period.value(), settings));
@@ -391,6 +230,20 @@ bool NeedsWidgets(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+int ReportFailure(const ReportEnvironment& environment, const ReportError& error) {
+  environment.err << kReportProgram << ": " << error.message << "\n";
+  return error.exitCode;
+}
+
+int EmitTable(const ReportEnvironment& environment, const ReportOptions& options,
+              const CsvTable& table) {
+  if (auto problem = WriteOutput(options.outputFile, CsvText(table), environment.out)) {
+    const std::string where = options.outputFile.empty() ? "the output" : options.outputFile;
+    return ReportFailure(environment, DataError(where + " could not be written: " + *problem));
+  }
+  return kExitSuccess;
+}
 
 int RunReport(const std::vector<std::string>& args, const ReportEnvironment& environment) {
   auto parsed = ParseReportOptions(args);

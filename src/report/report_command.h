@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "report/csv.h"
+#include "report/report_options.h"
+
 namespace lotto {
 
 struct ReportEnvironment {
@@ -15,6 +18,12 @@ struct ReportEnvironment {
   // The program's saved history; empty when no data folder is known.
   std::filesystem::path savedHistoryFile;
 };
+
+// The failure as one line on standard error, after the program's name; its exit code.
+int ReportFailure(const ReportEnvironment& environment, const ReportError& error);
+// The table to standard output, or to the file of -o (completely or not at all).
+int EmitTable(const ReportEnvironment& environment, const ReportOptions& options,
+              const CsvTable& table);
 
 // args without the program name. `render` needs a QApplication.
 int RunReport(const std::vector<std::string>& args, const ReportEnvironment& environment);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/screen_registry.h"
+#include "data/games.h"
 #include "report/option_table.h"
 
 namespace lotto {
@@ -73,6 +74,8 @@ std::string_view OperandWord(OperandKind kind) {
       return "file";
     case OperandKind::Screen:
       return "screen";
+    case OperandKind::GameName:
+      return "game";
   }
   return "";  // not reached: every kind is handled above
 }
@@ -115,9 +118,12 @@ std::string CompletionTables() {
     }
   }
   for (ScreenStateId screen : RenderScreens()) screens.emplace_back(ScreenOf(screen).renderName);
+  std::vector<std::string> games;
+  for (const Game& game : Games()) games.emplace_back(game.name);
   return "  # Written from lotto-report's option table (tools/write_completion.cpp).\n" +
          Table("own", own) + Table("screen_own", screenOwn) + Table("values", values) +
-         Table("operand", operands) + OptionLists() + List("screens", screens);
+         Table("operand", operands) + OptionLists() + List("screens", screens) +
+         List("games", games);
 }
 
 std::optional<std::string> CompletionScript(std::string_view scriptTemplate) {

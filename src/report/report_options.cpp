@@ -8,6 +8,7 @@
 #include "analysis/ticket_check.h"
 #include "app/screen_registry.h"
 #include "data/draw.h"
+#include "data/games.h"
 #include "data/reader/date_forms.h"
 #include "report/option_table.h"
 
@@ -28,6 +29,12 @@ std::string Joined(const std::vector<std::string_view>& words, std::string_view 
 std::string SubcommandList() {
   std::vector<std::string_view> names;
   for (const SubcommandSpec& spec : ReportSubcommands()) names.push_back(spec.name);
+  return Joined(names, ", ");
+}
+
+std::string GameList() {
+  std::vector<std::string_view> names;
+  for (const Game& game : Games()) names.push_back(game.name);
   return Joined(names, ", ");
 }
 
@@ -256,6 +263,13 @@ std::optional<ReportError> ParseOperand(const std::string& arg, ReportOptions& o
       options.ticket.push_back(*number);
       return std::nullopt;
     }
+    case OperandKind::GameName:
+      if (!options.gameName.empty()) break;
+      if (FindGame(arg) == nullptr) {
+        return Usage("unknown game \"" + arg + "\"; one of " + GameList());
+      }
+      options.gameName = arg;
+      return std::nullopt;
   }
   return Usage("unexpected argument \"" + arg + "\"");
 }
@@ -287,6 +301,8 @@ std::optional<ReportError> CheckOperand(const SubcommandSpec& spec, const Report
       return Usage(name + " needs a " + what + ": one of " + ScreenList());
     case OperandKind::TicketNumbers:
       return CheckTicket(spec, options.ticket);
+    case OperandKind::GameName:
+      return std::nullopt;  // without one, the game is shown
   }
   return std::nullopt;  // not reached: every kind is handled above
 }
@@ -398,8 +414,9 @@ std::optional<ReportError> CheckNumbers(const SubcommandSpec& spec, const Report
 std::optional<ReportError> CheckParsed(const ReportOptions& options) {
   if (!options.subcommand) return Usage("no subcommand given; one of " + SubcommandList());
   const SubcommandSpec& spec = SpecOf(*options.subcommand);
-  const bool rulesFirst =
-      spec.operand.kind == OperandKind::None || spec.operand.kind == OperandKind::File;
+  const bool rulesFirst = spec.operand.kind == OperandKind::None ||
+                          spec.operand.kind == OperandKind::File ||
+                          spec.operand.kind == OperandKind::GameName;
   if (rulesFirst) {
     if (auto error = CheckRules(spec, options)) return error;
   }

@@ -51,6 +51,7 @@ enum class Subcommand {
   Backtest,
   Recover,
   Wheel,
+  Game,
 };
 
 enum class HistorySource {
@@ -75,6 +76,9 @@ struct ReportOptions {
   std::optional<ScreenStateId> screen;  // render: the screen, by its registry name
   bool wholeWindow = false;             // render: the whole window with menu bar and buttons
   std::vector<int> ticket;              // check: the six numbers
+  std::optional<int> extra;             // check --extra: the ticket's digit, 0 to 9
+  std::string game;                     // import --new --game: the new history's game
+  std::string gameName;                 // game: the game to set; empty shows the history's
   bool summary = false;  // check: the counts of 3 to 6 shared numbers instead of the draws
   std::string hint;      // backtest: one hint by name; empty for all
   // randomness: how many fair histories are simulated for the p-values.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/draw_calendar.h"
+#include "report/prize_tables.h"
 #include "screens/dated/frequency_chart_window.h"
 #include "screens/dated/trend_graph_window.h"
 #include "screens/recent/conjunction_window.h"
@@ -25,6 +26,44 @@ constexpr double kDrawChance = static_cast<double>(kNumbersPerDraw) / kHighestNu
 std::string Decimal(double value) { return DecimalField(value, kFigurePlaces); }
 std::string Decimal(const std::optional<double>& value) {
   return value ? Decimal(*value) : std::string();
+}
+
+// The bonus, extra digit and draw number, each an empty field where the draw has none.
+void WriteExtras(const DrawExtras& extras, CsvLine& line) {
+  if (extras.Empty()) {
+    line.EmptyFields(3);
+    return;
+  }
+  if (extras.HasBonus()) {
+    line.Number(extras.bonus);
+  } else {
+    line.Text({});
+  }
+  if (extras.HasExtra()) {
+    line.Number(extras.extra);
+  } else {
+    line.Text({});
+  }
+  if (extras.HasDrawNumber()) {
+    line.Number(extras.drawNumber);
+  } else {
+    line.Text({});
+  }
+}
+
+// Classes 1 to `classes`: the winners and the payout, empty where they are not known.
+void WritePayouts(const std::vector<ClassPayout>& payouts, int classes, CsvLine& line) {
+  auto next = payouts.begin();
+  for (int prizeClass = 1; prizeClass <= classes; ++prizeClass) {
+    while (next != payouts.end() && next->prizeClass < prizeClass) ++next;
+    const bool given = next != payouts.end() && next->prizeClass == prizeClass;
+    if (given && next->winners >= 0) {
+      line.Number(next->winners);
+    } else {
+      line.Text({});
+    }
+    line.Text(given ? PayoutField(next->payoutCents) : std::string());
+  }
 }
 
 CsvTable CountsAgainstChance(const NumberTable<int>& counts, int draws) {
@@ -121,10 +160,18 @@ CsvRows DatesTable(const DrawHistory& history, int fromIndex, int toIndex) {
 }
 
 CsvRows ExportTable(const DrawHistory& history) {
-  return {ExportHeader(), history.TotalDraws(), [&history](int index, CsvLine& line) {
+  const int classes = ExportedPrizeClasses(history);
+  CsvRow header = ExportHeader();
+  for (int prizeClass = 1; prizeClass <= classes; ++prizeClass) {
+    header.push_back("class " + std::to_string(prizeClass) + " winners");
+    header.push_back("class " + std::to_string(prizeClass) + " payout");
+  }
+  return {std::move(header), history.TotalDraws(), [&history, classes](int index, CsvLine& line) {
             line.Number(index);
             line.Text(DateChars(history.DateOf(index)).View());
             for (const auto number : history.ArchiveDraw(index)) line.Number(number);
+            WriteExtras(history.ExtrasOf(index), line);
+            if (classes > 0) WritePayouts(history.PayoutsOf(index), classes, line);
           }};
 }
 
@@ -132,13 +179,31 @@ CsvTable ChangesTable(const std::vector<ChangeRecord>& changes) {
   CsvTable table{{"time", "index", "old", "new"}, {}};
   for (const ChangeRecord& change : changes) {
     table.rows.push_back({change.time, std::to_string(change.drawIndex),
-                          change.old ? NumberList(*change.old) : std::string(),
-                          NumberList(change.numbers)});
+                          change.old ? DrawList(*change.old, change.oldExtras) : std::string(),
+                          DrawList(change.numbers, change.extras)});
   }
   return table;
 }
 
-CsvRow ExportHeader() { return {"index", "date", "n1", "n2", "n3", "n4", "n5", "n6"}; }
+std::string DrawList(const Draw& draw, const DrawExtras& extras) {
+  std::string list = NumberList(draw);
+  if (extras.HasBonus()) list += " bonus " + std::to_string(extras.bonus);
+  if (extras.HasExtra()) list += " extra " + std::to_string(extras.extra);
+  if (extras.HasDrawNumber()) list += " draw " + std::to_string(extras.drawNumber);
+  return list;
+}
+
+CsvRow ExportHeader() {
+  return {"index", "date", "n1", "n2", "n3", "n4", "n5", "n6", "bonus", "extra", "draw_number"};
+}
+
+int ExportedPrizeClasses(const DrawHistory& history) {
+  int classes = 0;
+  for (const auto& [index, payouts] : history.Payouts()) {
+    for (const ClassPayout& payout : payouts) classes = std::max(classes, payout.prizeClass);
+  }
+  return classes;
+}
 
 std::string DrawDateField(int index) { return DrawDateText(DrawDateOf(index), kDateSeparator); }
 

@@ -35,11 +35,18 @@ CsvTable TrendTable(const DrawHistory& history, int number, int fromIndex);
 // row at a time, as they are written: a long history's table as strings would take many times
 // the history's own memory. The history must outlive them.
 CsvRows DatesTable(const DrawHistory& history, int fromIndex, int toIndex);
+// Every draw with its extras (ExportHeader), then, when the history keeps payouts, "class K
+// winners" and "class K payout" for classes 1 to ExportedPrizeClasses, each empty where the draw
+// has no such figure: the names and forms import reads back.
 CsvRows ExportTable(const DrawHistory& history);
-// The change log, the numbers as space-separated lists; "old" empty for a draw added.
+// The highest prize class any draw of the history has a payout row for; 0 for none.
+int ExportedPrizeClasses(const DrawHistory& history);
+// The change log, the numbers as space-separated lists with the draw's extras after them
+// (DrawList); "old" empty for a draw added.
 CsvTable ChangesTable(const std::vector<ChangeRecord>& changes);
 
-// The header of the export format, which import accepts as its first line.
+// The header of the export format without prize classes, which import accepts as its first
+// line: index, date, the six numbers, bonus, extra, draw_number.
 CsvRow ExportHeader();
 // The date of a draw as the date screens write it: "Saturday November  5, 1983". The first form
 // is the schedule's date of an index, the second the history's date of its draw (or of the next
@@ -61,5 +68,7 @@ class DateChars {
 };
 // Numbers as a space-separated list: "4 9 17 20 43 44".
 std::string NumberList(const Draw& draw);
+// The same with what the draw has of its extras: "4 9 17 20 43 44 bonus 7 extra 3 draw 1234".
+std::string DrawList(const Draw& draw, const DrawExtras& extras);
 
 }  // namespace lotto

@@ -51,6 +51,8 @@ std::optional<ValueRange> ScreenRange(const ScreenRow& row, OptionId option) {
     case OptionId::Seed:
     case OptionId::CheckWheel:
     case OptionId::Past:
+    case OptionId::Game:
+    case OptionId::Extra:
       return ValueRange{};  // taken by every screen, with no range
   }
   return std::nullopt;

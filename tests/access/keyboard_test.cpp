@@ -90,8 +90,8 @@ TEST(Keyboard, ADrawEnteredWithTheKeyboardAloneIsSavedAndReadBack) {
   ASSERT_FALSE(saved.message.has_value()) << *saved.message;
   const CsvTable table = WholeTable(ExportTable(saved.history));
   ASSERT_EQ(table.rows.size(), 1018u);
-  EXPECT_EQ(table.rows.back(),
-            (CsvRow{"1017", "Saturday March  1, 1997", "3", "9", "17", "25", "33", "40"}));
+  EXPECT_EQ(table.rows.back(), (CsvRow{"1017", "Saturday March  1, 1997", "3", "9", "17", "25",
+                                       "33", "40", "", "", ""}));
 }
 
 struct MarkCase {

@@ -121,7 +121,9 @@ TEST(DatedStore, DrawsThatCannotBeDatedAreRefused) {
     const char* reason;
   };
   const Case cases[] = {
-      {"the same date as the latest", {{latest, kNewDraw}}, "draw 301 is not dated after"},
+      {"the day before the latest",
+       {{AddDays(latest, -1), kNewDraw}},
+       "draw 301 is not dated after"},
       {"an earlier date",
        {{AddDays(latest, 3), kNewDraw}, {AddDays(latest, 2), kCorrection}},
        "draw 302 is not dated after"},
@@ -296,7 +298,8 @@ TEST(DatedStore, AFileOfTheFirstFormatIsUpgradedOnceWithACopyKeptBesideIt) {
       << copy;
   EXPECT_EQ(NamesIn(folder.Path()), (std::set<std::string>{kHistoryFileName, copy}));
   EXPECT_EQ(ReadBytes(folder.Path() / copy), original);
-  EXPECT_EQ(Column(file, "PRAGMA user_version"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Column(file, "PRAGMA user_version"),
+            std::vector<std::string>{std::to_string(kHistorySchemaVersion)});
   auto log = startup.store.ReadChangeLog();
   ASSERT_TRUE(log);
   ASSERT_EQ(log.Value().size(), 2u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -38,6 +39,31 @@ struct Change {
 DrawHistory Applied(DrawHistory history, const std::vector<Change>& changes) {
   for (const Change& change : changes) ApplyDrawChange(history, change.index, change.numbers);
   return history;
+}
+
+// Everything a history holds beside its ring: the draws with their dates and extras, the
+// payouts, the game and the file it came from.
+struct Whole {
+  std::vector<DatedDraw> draws;
+  std::map<int, std::vector<ClassPayout>> payouts;
+  std::string game;
+  std::string source;
+  friend bool operator==(const Whole&, const Whole&) = default;
+};
+Whole WholeOf(const DrawHistory& history) {
+  Whole whole{{}, history.Payouts(), history.Game(), history.SourceName()};
+  for (int i = 0; i < history.TotalDraws(); ++i) {
+    whole.draws.push_back({history.DateOf(i), history.ArchiveDraw(i), history.ExtrasOf(i)});
+  }
+  return whole;
+}
+
+// A further draw of the latest date and a later one, with extras, payouts and their file.
+AddedDraws NextFilesDraws(const DrawHistory& history) {
+  const CivilDate latest = history.DateOf(history.TotalDraws() - 1);
+  return {{{latest, kNewDraw, {1, 4, 900}}, {AddDays(latest, 3), kCorrection, {}}},
+          {{{1, 0, ClassPayout::kUnknown}, {2, 4, 1234'56}}},
+          "next.csv"};
 }
 
 // One operation on the store, the history in memory before it, and the one it must leave when
@@ -81,6 +107,30 @@ const std::vector<Operation>& Operations() {
          return SaveOutcome::Written;
        },
        [](const DrawHistory&) { return EvenHistory(kDraws + 9); }},
+      {"a correction of the extras", true,
+       [](HistoryStore& store, const DrawHistory& history) {
+         return store.SaveDraw(history, 250, history.ArchiveDraw(250), {49, 7, 12});
+       },
+       [](DrawHistory after) {
+         ApplyDrawChange(after, 250, after.ArchiveDraw(250), {49, 7, 12});
+         return after;
+       }},
+      {"the next file's draws", true,
+       [](HistoryStore& store, const DrawHistory& history) {
+         return store.AppendDatedDraws(history, NextFilesDraws(history));
+       },
+       [](DrawHistory after) {
+         ApplyAddedDraws(after, NextFilesDraws(after));
+         return after;
+       }},
+      {"the game", true,
+       [](HistoryStore& store, const DrawHistory& history) {
+         return store.SaveGame(history, "canada-649");
+       },
+       [](DrawHistory after) {
+         after.SetGame("canada-649");
+         return after;
+       }},
   };
   return operations;
 }
@@ -151,9 +201,9 @@ TEST(StoreFaults, EverySaveIsReportedAsTheFileHoldsIt) {
         const Reopened reopened = Reopen(prepared.file);
         const bool noFile = !fs::exists(prepared.file);
         ASSERT_FALSE(reopened.message.has_value()) << *reopened.message;
-        const bool inFile = !noFile && reopened.history.Archive() == expected.Archive();
+        const bool inFile = !noFile && WholeOf(reopened.history) == WholeOf(expected);
         const bool unchanged =
-            operation.fileFirst ? reopened.history.Archive() == prepared.history.Archive() : noFile;
+            operation.fileFirst ? WholeOf(reopened.history) == WholeOf(prepared.history) : noFile;
         EXPECT_TRUE(inFile || unchanged) << "the file holds neither history";
         EXPECT_EQ(reportedSaved, inFile)
             << (reportedSaved ? "reported saved, not in the file"
@@ -368,7 +418,7 @@ TEST(StoreFileSystemFaults, EverySaveIsReportedAsTheFileHoldsIt) {
         const Reopened reopened = Reopen(prepared.file);
         ASSERT_FALSE(reopened.message.has_value()) << *reopened.message;
         const bool inFile =
-            fs::exists(prepared.file) && reopened.history.Archive() == expected.Archive();
+            fs::exists(prepared.file) && WholeOf(reopened.history) == WholeOf(expected);
         EXPECT_EQ(reportedSaved, inFile);
         // The start clears what a failed save left behind; a file kept aside was told of.
         for (const std::string& name : NamesIn(prepared.folder.Path())) {
@@ -387,54 +437,65 @@ TEST(StoreFileSystemFaults, EverySaveIsReportedAsTheFileHoldsIt) {
   }
 }
 
-// A start-up on a file of the first format beside a crash's leftover, which it clears and
+// A start-up on a file of an earlier format beside a crash's leftover, which it clears and
 // upgrades (a copy kept beside it first): a call that fails is never damage, and the file is
 // either upgraded with its copy told of, or left byte for byte as it was.
 TEST(StoreFileSystemFaults, AStartUpIsNeverDamagedByAFailedCall) {
-  auto prepare = [](const TemporaryFolder& folder) {
-    const fs::path file = folder.Path() / kHistoryFileName;
-    fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / "history-format-1.sqlite", file);
-    WriteBytes(folder.Path() / "history.sqlite.new-AbC123", "left");
-    return file;
+  struct Earlier {
+    const char* fixture;
+    int draws;
+    const char* kept;  // the copy's name
   };
-  std::vector<int> counts;
-  {
-    TemporaryFolder folder;
-    auto files = std::make_shared<FaultFileSystem>();
-    files->Arm(FileCall::Examine, 0);
-    const StartupHistory startup = LoadOrBuiltin(prepare(folder), kQuickLocks, files);
-    ASSERT_FALSE(startup.message.has_value()) << *startup.message;
-    for (FileCall call : kFileCalls) counts.push_back(files->Count(call));
-  }
-  for (FileCall call : kFileCalls) {
-    for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
-      SCOPED_TRACE(std::string(FileCallName(call)) + " " + std::to_string(nth));
+  const Earlier earlier[] = {
+      {"history-format-1.sqlite", 210, R"(history\.sqlite(\.format-1-[-\d]+)?)"},
+      {"history-format-2.sqlite", 211, R"(history\.sqlite(\.format-2-[-\d]+)?)"},
+  };
+  for (const Earlier& format : earlier) {
+    SCOPED_TRACE(format.fixture);
+    auto prepare = [&format](const TemporaryFolder& folder) {
+      const fs::path file = folder.Path() / kHistoryFileName;
+      fs::copy_file(fs::path(LOTTO_DATA_FIXTURES) / format.fixture, file);
+      WriteBytes(folder.Path() / "history.sqlite.new-AbC123", "left");
+      return file;
+    };
+    std::vector<int> counts;
+    {
       TemporaryFolder folder;
-      const fs::path file = prepare(folder);
-      const std::string bytes = ReadBytes(file);
       auto files = std::make_shared<FaultFileSystem>();
-      files->Arm(call, nth);
-      StartupHistory startup = LoadOrBuiltin(file, kQuickLocks, files);
-      EXPECT_TRUE(files->Fired());
-      EXPECT_FALSE(startup.askAboutDamage) << startup.message.value_or("");
-      if (startup.message) {
-        EXPECT_NE(startup.message->find("Input/output error"), std::string::npos)
-            << *startup.message;
-        EXPECT_EQ(ReadBytes(file), bytes);
-        EXPECT_FALSE(startup.store.SaveDraw(startup.history, 210, kNewDraw));
-      } else if (startup.store.UpgradeCopy()) {
-        EXPECT_EQ(ReadBytes(*startup.store.UpgradeCopy()), bytes);
-      } else {
-        EXPECT_EQ(ReadBytes(file), bytes);
-      }
-      EXPECT_EQ(ReadBytes(file) == bytes, !startup.store.UpgradeCopy().has_value());
-      // The next start, with nothing failing, upgrades what is left and clears the leftover.
-      const Reopened again = Reopen(file);
-      EXPECT_FALSE(again.message.has_value()) << again.message.value_or("");
-      EXPECT_EQ(again.history.TotalDraws(), 210);
-      for (const std::string& name : NamesIn(folder.Path())) {
-        EXPECT_TRUE(std::regex_match(name, std::regex(R"(history\.sqlite(\.format-1-[-\d]+)?)")))
-            << name;
+      files->Arm(FileCall::Examine, 0);
+      const StartupHistory startup = LoadOrBuiltin(prepare(folder), kQuickLocks, files);
+      ASSERT_FALSE(startup.message.has_value()) << *startup.message;
+      for (FileCall call : kFileCalls) counts.push_back(files->Count(call));
+    }
+    for (FileCall call : kFileCalls) {
+      for (int nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+        SCOPED_TRACE(std::string(FileCallName(call)) + " " + std::to_string(nth));
+        TemporaryFolder folder;
+        const fs::path file = prepare(folder);
+        const std::string bytes = ReadBytes(file);
+        auto files = std::make_shared<FaultFileSystem>();
+        files->Arm(call, nth);
+        StartupHistory startup = LoadOrBuiltin(file, kQuickLocks, files);
+        EXPECT_TRUE(files->Fired());
+        EXPECT_FALSE(startup.askAboutDamage) << startup.message.value_or("");
+        if (startup.message) {
+          EXPECT_NE(startup.message->find("Input/output error"), std::string::npos)
+              << *startup.message;
+          EXPECT_EQ(ReadBytes(file), bytes);
+          EXPECT_FALSE(startup.store.SaveDraw(startup.history, format.draws, kNewDraw));
+        } else if (startup.store.UpgradeCopy()) {
+          EXPECT_EQ(ReadBytes(*startup.store.UpgradeCopy()), bytes);
+        } else {
+          EXPECT_EQ(ReadBytes(file), bytes);
+        }
+        EXPECT_EQ(ReadBytes(file) == bytes, !startup.store.UpgradeCopy().has_value());
+        // The next start, with nothing failing, upgrades what is left and clears the leftover.
+        const Reopened again = Reopen(file);
+        EXPECT_FALSE(again.message.has_value()) << again.message.value_or("");
+        EXPECT_EQ(again.history.TotalDraws(), format.draws);
+        for (const std::string& name : NamesIn(folder.Path())) {
+          EXPECT_TRUE(std::regex_match(name, std::regex(format.kept))) << name;
+        }
       }
     }
   }

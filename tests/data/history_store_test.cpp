@@ -577,7 +577,8 @@ TEST_F(StoreFixture, AFileThatCannotBeReadAtStartUpIsNeverReplaced) {
         fs::create_directory(path);
         break;
       case Make::Newer:
-        SpoilWithSql(path, "PRAGMA user_version = 3");
+        SpoilWithSql(
+            path, ("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion + 1)).c_str());
         break;
       case Make::DanglingLink:
         fs::create_symlink(caseFolder.Path() / "gone.sqlite", path);
@@ -672,7 +673,8 @@ TEST_F(StoreFixture, ANewHistoryKeepsTheCurrentFileAsideWithItsChangeLog) {
         WriteBytes(path, RandomBytes(8192));
         break;
       case Before::Newer:
-        SpoilWithSql(path, "PRAGMA user_version = 3");
+        SpoilWithSql(
+            path, ("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion + 1)).c_str());
         break;
     }
     const std::string bytes = ReadBytes(path);

@@ -247,8 +247,7 @@ TEST(PublishedFiles, TheDrawsOfADateInTheirOrder) {
   }
 }
 
-// A caller that keeps the date and the six numbers only names every other column as left out,
-// and refuses a second draw on a date at its line.
+// A caller that keeps the date and the six numbers only names every other column as left out.
 TEST(PublishedFiles, WhatACallerThatKeepsTheSixNumbersIsTold) {
   const DrawFile canada = Read(ReadFixture("canada-649.csv"));
   EXPECT_EQ(
@@ -256,16 +255,6 @@ TEST(PublishedFiles, WhatACallerThatKeepsTheSixNumbersIsTold) {
       (std::vector<std::string>{"PRODUCT", "DRAW NUMBER", "SEQUENCE NUMBER", "BONUS NUMBER"}));
   const DrawField kept[] = {DrawField::Bonus, DrawField::DrawNumber};
   EXPECT_EQ(ColumnsNotKept(canada, kept), (std::vector<std::string>{"PRODUCT", "SEQUENCE NUMBER"}));
-  const auto twice = CheckOneDrawADay(canada);
-  ASSERT_TRUE(twice.has_value());
-  EXPECT_EQ(DrawFileErrorText(*twice),
-            "line 4: the date January 4, 2014 is the date of line 3 too; a day has one draw");
-
-  const auto czech = CheckOneDrawADay(Read(ReadFixture("czech-sportka.csv")));
-  ASSERT_TRUE(czech.has_value());
-  EXPECT_EQ(DrawFileErrorText(*czech),
-            "line 2: the row holds two draws of March 7, 2025; a day has one draw");
-  EXPECT_FALSE(CheckOneDrawADay(Read(ReadFixture("uk-lotto.csv"))).has_value());
   EXPECT_EQ(EncodingNote(Read(ReadFixture("uk-lotto.csv"))), "");
 }
 

@@ -27,11 +27,14 @@ namespace fs = std::filesystem;
 using Type = SqliteValueType;
 
 // The draws table of the saved history: the draw's index as its integer primary key, six
-// numbers and the date as YYYYMMDD.
+// numbers, the date as YYYYMMDD, and the bonus, extra digit and draw number, NULL for none.
 TableShape DrawsShape() {
   TableShape shape{"draws", {{"draw_index", {Type::Null}}}, 0};
   for (const char* name : {"n1", "n2", "n3", "n4", "n5", "n6", "draw_date"}) {
     shape.columns.push_back({name, {Type::Integer}});
+  }
+  for (const char* name : {"bonus", "extra", "draw_number"}) {
+    shape.columns.push_back({name, {Type::Null, Type::Integer}});
   }
   return shape;
 }

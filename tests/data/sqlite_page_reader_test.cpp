@@ -133,7 +133,9 @@ TEST(SqlitePageReader, ReadsASavedHistoryAsSqliteDoes) {
     const std::map<std::string, std::uint32_t> roots = {
         {"sqlite_schema", 1},
         {"draws", *reader.RootOf("draws")},
-        {"change_log", *reader.RootOf("change_log")}};
+        {"change_log", *reader.RootOf("change_log")},
+        {"payouts", *reader.RootOf("payouts")},
+        {"history_facts", *reader.RootOf("history_facts")}};
     for (const auto& [number, stat] : PageStats(file)) {
       if (stat.kind != "overflow") {
         EXPECT_EQ(reader.Page(number).tree, roots.at(stat.table)) << "page " << number;

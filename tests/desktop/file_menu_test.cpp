@@ -161,9 +161,8 @@ TEST(FileMenu, OpensPublishedDrawsAndTheDateScreensShowTheirDates) {
             "The 260 draws, from Saturday January  1, 1955 to Saturday December 19, 1959, in\n" +
                 program.toOpen.string() +
                 "\nwill replace the current 1017 draws, from Saturday November  5, 1983 to "
-                "Wednesday February 26, 1997.\n\nLeft out of the file: Superzahl.\n\nThe current "
-                "saved draws are kept aside under a new name in the same folder, with their "
-                "change log.");
+                "Wednesday February 26, 1997.\n\nThe current saved draws are kept aside under a "
+                "new name in the same folder, with their change log.");
   EXPECT_EQ(answers.seen[1].caption, "Draws Replaced");
   EXPECT_NE(answers.seen[1].text.find("kept as"), std::string::npos) << answers.seen[1].text;
 
@@ -357,8 +356,8 @@ TEST(FileMenu, ExportWritesTheHistoryAndOpeningItGivesItBack) {
   std::string header, first;
   std::getline(in, header);
   std::getline(in, first);
-  EXPECT_EQ(header, "index,date,n1,n2,n3,n4,n5,n6");
-  EXPECT_EQ(first, "0,\"Saturday January  1, 1955\",1,2,3,4,5,6");
+  EXPECT_EQ(header, "index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number");
+  EXPECT_EQ(first, "0,\"Saturday January  1, 1955\",1,2,3,4,5,6,,,");
 
   // The backup opened again in a program on the built-in draws gives the same history back.
   {

@@ -127,7 +127,7 @@ TEST_F(SavedHistory, PublishedFilesAddTheirDrawsAndCheckTheStoredOnes) {
        "Datum;Z1;Z2;Z3;Z4;Z5;Z6;Superzahl\r\n08.03.1997;5;6;7;18;29;40;1\r\n"
        "05.03.1997;2;8;14;30;41;49;2\r\n01.03.1997;43;35;27;19;11;3;3\r\n",
        {},
-       "Left out the column Superzahl."},
+       "Kept with the draws: their extra digits."},
       {"tabs, weekdays, ball columns",
        "Draw Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\tBall 6\n"
        "Saturday, March 1, 1997\t11\t3\t19\t27\t35\t43\n"
@@ -221,9 +221,10 @@ TEST_F(SavedHistory, ABadRowWritesNothing) {
   }
 }
 
-// The lotteries' own forms (rows written for the tests): the saved history takes their dates and
-// six numbers, names every other column as left out and the text's encoding when it is not
-// UTF-8, and refuses a second draw on a date, which it cannot keep, at the line of the draw.
+// The lotteries' own forms (rows written for the tests), each the next file after the one
+// before: the saved history takes their draws with every field the reader reads, several draws
+// of a date in their order, names every other column as left out and the text's encoding when it
+// is not UTF-8, and refuses the rows of a game of more numbers at their line.
 TEST_F(SavedHistory, TheLotteriesOwnFormsAddTheirDatesAndNumbers) {
   struct Case {
     const char* file;
@@ -234,22 +235,27 @@ TEST_F(SavedHistory, TheLotteriesOwnFormsAddTheirDatesAndNumbers) {
       {"germany-6aus49.csv",
        0,
        {"Imported 3 draws (index 1018 to 1020, Wednesday May  1, 2013 to Wednesday May  8, 2013)",
-        "\nThe file was read as Windows-1252 text, since it is not UTF-8.\nLeft out the columns "
-        "Zusatzzahl, Spiel 77, Superzahl, Gewinner Kl. 1, Quote Kl. 1, Gewinner Kl. 2,",
-        ", Quote Kl. 9, Spieleinsätze.\n"}},
-      {"canada-649.csv",
-       1,
-       {": line 4: the date January 4, 2014 is the date of line 3 too; a day has one draw; "
-        "nothing was imported\n"}},
-      {"czech-sportka.csv",
-       1,
-       {": line 2: the row holds two draws of March 7, 2025; a day has one draw; nothing was "
-        "imported\n"}},
+        "\nKept with the draws: their bonus numbers, extra digits and prize classes' winners and "
+        "payouts.\nThe file's columns show the game germany-6aus49 (Germany's Lotto 6aus49); the "
+        "history's is plain (numbers matched only): lotto-report game germany-6aus49 sets it.\n"
+        "The file was read as Windows-1252 text, since it is not UTF-8.\nLeft out the columns "
+        "Spiel 77, Spieleinsätze.\n"}},
       {"uk-lotto-59.csv", 1, {": line 3: number 5 is 52; the numbers are 1 to 49;"}},
       {"uk-lotto.csv",
        0,
        {"Imported 3 draws (index 1021 to 1023, ",
-        "\nLeft out the columns Bonus Ball, Ball Set, Machine, Raffles, DrawNumber.\n"}},
+        "\nKept with the draws: their bonus numbers and draw numbers.\n",
+        "\nLeft out the columns Ball Set, Machine, Raffles.\n"}},
+      {"canada-649.csv",
+       0,
+       {"Imported 5 draws (index 1024 to 1028, Wednesday January  1, 2014 to Wednesday January  8, "
+        "2014)",
+        "\n1 date has more than one draw, kept in their order.\n",
+        "\nLeft out the column PRODUCT.\n"}},
+      {"czech-sportka.csv",
+       0,
+       {"Imported 6 draws (index 1029 to 1034, ",
+        "\n3 dates have more than one draw, kept in their order.\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -265,8 +271,16 @@ TEST_F(SavedHistory, TheLotteriesOwnFormsAddTheirDatesAndNumbers) {
       EXPECT_EQ(ReadBytes(file_), before);
     }
   }
-  EXPECT_EQ(Stored().TotalDraws(), 1024);
-  EXPECT_EQ(Stored().DateOf(1023), (CivilDate{2013, 6, 15}));
+  const DrawHistory stored = Stored();
+  EXPECT_EQ(stored.TotalDraws(), 1035);
+  EXPECT_EQ(stored.DateOf(1023), (CivilDate{2013, 6, 15}));
+  // The Canadian date of three draws in the order of their sequence numbers.
+  EXPECT_EQ(stored.DateOf(1025), (CivilDate{2014, 1, 4}));
+  EXPECT_EQ(stored.PlaceInDate(1027), 2);
+  EXPECT_EQ(stored.ArchiveDraw(1027), (Draw{1, 6, 13, 25, 36, 41}));
+  EXPECT_EQ(stored.ExtrasOf(1027), (DrawExtras{30, DrawExtras::kNoExtra, 3101}));
+  EXPECT_EQ(stored.PayoutsOf(1019).size(), 9u);
+  EXPECT_EQ(stored.DateOf(1034), (CivilDate{2025, 3, 7}));
 }
 
 TEST_F(SavedHistory, ExportThenImportIntoAFreshStoreGivesTheSameHistory) {
@@ -394,8 +408,8 @@ TEST_F(SavedHistory, DrawsOnTheirOwnDaysKeepTheirDates) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto lines = Lines(RunInProcess({"export", "--history", file_.string()}).out);
   ASSERT_EQ(lines.size(), 1021u);
-  EXPECT_EQ(lines[1019], "1018,\"Thursday March  6, 1997\",2,8,14,30,41,49");
-  EXPECT_EQ(lines[1020], "1019,\"Monday March 10, 1997\",5,6,7,18,29,40");
+  EXPECT_EQ(lines[1019], "1018,\"Thursday March  6, 1997\",2,8,14,30,41,49,,,");
+  EXPECT_EQ(lines[1020], "1019,\"Monday March 10, 1997\",5,6,7,18,29,40,,,");
 }
 
 // `count` draws a week apart from `first`, in ISO dates; newest first when asked.
@@ -428,13 +442,13 @@ TEST_F(SavedHistory, HistoriesOfOtherGamesRoundTripThroughExport) {
        {1955, 10, 9},
        3500,
        false,
-       "0,\"Sunday October  9, 1955\",1,6,16,26,36,49",
+       "0,\"Sunday October  9, 1955\",1,6,16,26,36,49,,0,",
        "3499,\"Sunday October 30, 2022\"\n3500,\"Sunday November  6, 2022\"\n"},
       {"ending in 2399, newest first",
        {2395, 12, 9},
        212,
        true,
-       "0,\"Saturday December  9, 2395\",1,6,16,26,36,49",
+       "0,\"Saturday December  9, 2395\",1,6,16,26,36,49,,0,",
        "211,\"Saturday December 25, 2399\"\n212,\"Saturday January  1, 2400\"\n"},
   };
   for (const Case& c : cases) {
@@ -445,7 +459,8 @@ TEST_F(SavedHistory, HistoriesOfOtherGamesRoundTripThroughExport) {
     const ReportRun run =
         RunInProcess({"import", "--new", input.string(), "--history", history.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("Left out the column Superzahl."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Kept with the draws: their extra digits."), std::string::npos)
+        << run.out;
     const ReportRun exported = RunInProcess({"export", "--history", history.string()});
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(Lines(exported.out).at(1), c.firstRow);
@@ -471,7 +486,7 @@ TEST_F(SavedHistory, TheProgramsOwnHistoryByDefault) {
   EXPECT_TRUE(fs::exists(saved));
   const auto lines = Lines(RunInProcess({"export"}, saved).out);
   ASSERT_EQ(lines.size(), 1019u);
-  EXPECT_EQ(lines.back(), "1017,\"Saturday March  1, 1997\",3,11,19,27,35,43");
+  EXPECT_EQ(lines.back(), "1017,\"Saturday March  1, 1997\",3,11,19,27,35,43,,,");
   // --builtin still reaches the built-in draws.
   EXPECT_EQ(Lines(RunInProcess({"export", "--builtin"}, saved).out).size(), 1018u);
 }

@@ -24,11 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every draw with a bonus number, an extra digit and a draw number, which recovery keeps too.
+DrawHistory WithExtras(DrawHistory history) {
+  for (int i = 0; i < history.TotalDraws(); ++i) {
+    const Draw draw = history.ArchiveDraw(i);
+    int bonus = 1;
+    while (DrawContains(draw, bonus)) ++bonus;
+    history.ReplaceDraw(i, draw,
+                        DrawExtras{static_cast<std::uint8_t>(bonus),
+                                   static_cast<std::int8_t>(i % 10), 1000 + i});
+  }
+  return history;
+}
+
 class DamagedSavedHistory : public ::testing::TestWithParam<DamageKind> {
  protected:
   static void SetUpTestSuite() {
     folder_ = new QTemporaryDir;
-    history_ = new DrawHistory(SampleHistory(3000));
+    history_ = new DrawHistory(WithExtras(SampleHistory(3000)));
     intact_ =
         new fs::path(WriteSavedHistory(fs::path(folder_->path().toStdString()), *history_, 1024));
   }
@@ -64,13 +77,21 @@ TEST_P(DamagedSavedHistory, RecoversEveryDrawOutsideTheDamage) {
 
   // Every draw outside the damage is written as saved (the sample's dates are all different,
   // so a date names its draw), in index order, and no draw the file never held.
-  std::map<std::int64_t, std::pair<std::int64_t, Draw>> savedByDate;  // yyyymmdd: row id, numbers
+  struct Saved {
+    std::int64_t rowId;
+    Draw numbers;
+    DrawExtras extras;
+  };
+  std::map<std::int64_t, Saved> savedByDate;  // by yyyymmdd
   for (const TableRow& row : RowsAsSqliteReadsThem(*intact_, "draws")) {
-    Draw numbers{};
-    for (std::size_t j = 0; j < numbers.size(); ++j) {
-      numbers[j] = static_cast<std::uint8_t>(row.values[1 + j].integer);
+    Saved saved{row.rowId, {}, {}};
+    for (std::size_t j = 0; j < saved.numbers.size(); ++j) {
+      saved.numbers[j] = static_cast<std::uint8_t>(row.values[1 + j].integer);
     }
-    savedByDate[row.values[7].integer] = {row.rowId, numbers};
+    saved.extras = {static_cast<std::uint8_t>(row.values[8].integer),
+                    static_cast<std::int8_t>(row.values[9].integer),
+                    static_cast<std::int32_t>(row.values[10].integer)};
+    savedByDate[row.values[7].integer] = saved;
   }
   const DrawFileResult read = ReadDrawText(ReadBytes(out));
   ASSERT_TRUE(std::holds_alternative<DrawFile>(read));
@@ -80,8 +101,9 @@ TEST_P(DamagedSavedHistory, RecoversEveryDrawOutsideTheDamage) {
     const CivilDate date = file.rows[i].Date();
     const auto saved = savedByDate.find(date.year * 10000 + date.month * 100 + date.day);
     ASSERT_NE(saved, savedByDate.end()) << i;
-    EXPECT_EQ(file.rows[i].numbers, saved->second.second) << i;
-    recovered.push_back(saved->second.first);
+    EXPECT_EQ(file.rows[i].numbers, saved->second.numbers) << i;
+    EXPECT_EQ(file.rows[i].Extras(), saved->second.extras) << i;
+    recovered.push_back(saved->second.rowId);
   }
   EXPECT_TRUE(std::is_sorted(recovered.begin(), recovered.end()));
   EXPECT_TRUE(std::includes(recovered.begin(), recovered.end(), expected.begin(), expected.end()))

@@ -58,7 +58,7 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
       {"a newer version's file",
        [](const fs::path& f) {
          WriteSaved(f);
-         Exec(f, "PRAGMA user_version = 3");
+         Exec(f, ("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion + 1)).c_str());
        },
        300, "import --new"},
       {"numbers twice in draw 6",
@@ -119,7 +119,7 @@ TEST(Recover, WritesTheDrawsItCanReadAndNamesWhatItLeftOut) {
     EXPECT_NE(run.out.find(c.told), std::string::npos) << run.out;
     const std::vector<std::string> lines = Lines(ReadBytes(out));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.draws) + 1);
-    EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6");
+    EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number");
 
     // The written draws come back as they were, with their dates: each the saved draw of its
     // date, the draws left out missing between them.

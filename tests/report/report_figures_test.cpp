@@ -261,11 +261,11 @@ TEST(ReportExport, EveryDrawInStoredOrder) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 1018u);
-  EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6");
-  EXPECT_EQ(lines[1], "0,\"Saturday November  5, 1983\",9,13,16,17,22,28");
+  EXPECT_EQ(lines[0], "index,date,n1,n2,n3,n4,n5,n6,bonus,extra,draw_number");
+  EXPECT_EQ(lines[1], "0,\"Saturday November  5, 1983\",9,13,16,17,22,28,,,");
   // The one draw not stored ascending keeps its order.
-  EXPECT_EQ(lines[892].substr(lines[892].rfind('"')), "\",13,9,40,23,8,42");
-  EXPECT_EQ(lines[1017], "1016,\"Wednesday February 26, 1997\",4,9,17,20,43,44");
+  EXPECT_EQ(lines[892].substr(lines[892].rfind('"')), "\",13,9,40,23,8,42,,,");
+  EXPECT_EQ(lines[1017], "1016,\"Wednesday February 26, 1997\",4,9,17,20,43,44,,,");
 }
 
 // A history with dates of its own (weekly on Sundays from 1955) prints those dates, and the next
@@ -278,8 +278,8 @@ TEST(ReportDates, AHistorysOwnDatesInDatesAndExport) {
   history.ReplaceDraw(0, {4, 8, 15, 16, 23, 42});
   const auto lines = Lines(CsvText(ExportTable(history)));
   ASSERT_EQ(lines.size(), 301u);
-  EXPECT_EQ(lines[1], "0,\"Sunday January  2, 1955\",4,8,15,16,23,42");
-  EXPECT_EQ(lines[300], "299,\"Sunday September 25, 1960\",31,32,33,34,35,36");
+  EXPECT_EQ(lines[1], "0,\"Sunday January  2, 1955\",4,8,15,16,23,42,,,");
+  EXPECT_EQ(lines[300], "299,\"Sunday September 25, 1960\",31,32,33,34,35,36,,,");
 }
 
 // The rows written by the million format their dates without DrawDateText: every weekday, month

@@ -77,11 +77,10 @@ void CatchWriteInProgress(const fs::path& intact, DamagedFile& damaged) {
     // A cache this small makes SQLite write changed pages into the file before the commit.
     Exec(db, "PRAGMA cache_size = 10");
     Exec(db, "BEGIN IMMEDIATE");
-    Exec(db,
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-             std::to_string(kDrawsBeingAdded) +
-             ") INSERT INTO draws SELECT (SELECT max(draw_index) FROM draws) + i, 1, 2, 3, 4, 5, "
-             "6, 29991231 FROM n");
+    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(kDrawsBeingAdded) +
+                 ") INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date) SELECT "
+                 "(SELECT max(draw_index) FROM draws) + i, 1, 2, 3, 4, 5, 6, 29991231 FROM n");
     Exec(db, "UPDATE draws SET n1 = n2, n2 = n1");
     damaged.bytes = FileBytes(scratch);
     damaged.journal = FileBytes(JournalPathOf(scratch));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/draw.h"
 #include "data/history_store.h"
@@ -39,6 +40,24 @@ class Statement {
   }
   void BindNulls(int firstSlot, int count) {
     for (int j = 0; j < count; ++j) sqlite3_bind_null(stmt_, firstSlot + j);
+  }
+  // The bonus, extra digit and draw number from `firstSlot` on, NULL where the draw has none.
+  void BindExtras(int firstSlot, const DrawExtras& extras) {
+    BindOptional(firstSlot, extras.HasBonus(), extras.bonus);
+    BindOptional(firstSlot + 1, extras.HasExtra(), extras.extra);
+    BindOptional(firstSlot + 2, extras.HasDrawNumber(), extras.drawNumber);
+  }
+  // The value, or NULL when there is none.
+  void BindOptional(int slot, bool has, sqlite3_int64 value) {
+    if (has) {
+      BindInt(slot, value);
+    } else {
+      sqlite3_bind_null(stmt_, slot);
+    }
+  }
+  // The text is copied: it need not outlive the call.
+  void BindText(int slot, std::string_view text) {
+    sqlite3_bind_text64(stmt_, slot, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   }
   int Step() { return code_ = sqlite3_step(stmt_); }
   void Reset() { sqlite3_reset(stmt_); }

@@ -27,7 +27,10 @@ enum class RowFault {
   Missing,        // its index is not the next one (an earlier draw is missing)
   NotSixNumbers,  // not six different numbers from 1 to 49
   NoDate,         // no date the program accepts
-  NotLater,       // its date is not later than the one before
+  NotLater,       // its date is earlier than the one before (several draws may share a date)
+  BadBonus,       // a bonus that is not a number 1 to 49 apart from the six
+  BadExtra,       // an extra digit that is not 0 to 9
+  BadDrawNumber,  // a draw number that is not a whole number 1 to 2147483647
 };
 
 // One row of the draws, each value taken only when it is of type INTEGER.
@@ -35,10 +38,11 @@ struct DrawRow {
   std::optional<sqlite3_int64> index;
   Draw numbers{};                 // 0 for a value that is not a number 1 to 49
   std::optional<CivilDate> date;  // none for a value that is not a date
+  ExtrasRead extras;              // none in a format without them
 };
 
 // The first fault of the row at place `expected` in index order; `checkDate`: its date must be
-// one, later than `previous`.
+// one, not earlier than `previous`.
 RowFault CheckRow(const DrawRow& row, sqlite3_int64 expected, bool checkDate,
                   const std::optional<CivilDate>& previous);
 
@@ -48,5 +52,10 @@ StoreResult<DrawHistory> ReadDraws(sqlite3* db, const FileFormat& format);
 
 // Every row of the change log, oldest first.
 StoreResult<std::vector<ChangeRecord>> ReadChangeRows(sqlite3* db, const FileFormat& format);
+
+// The payouts and the facts (game, source) of a file of a format that keeps them, into the
+// history of its draws: none when every row is sound, else the damage of the first that is not.
+std::optional<StoreError> ReadPayoutsAndFacts(sqlite3* db, const FileFormat& format,
+                                              DrawHistory& history);
 
 }  // namespace lotto::store

@@ -1,6 +1,8 @@
 // The history file's tables, header, statements and column values.
 #include "data/store/file_format.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -11,10 +13,11 @@ namespace {
 
 using Kind = StoreError::Kind;
 
-// The checks repeat what the loader verifies anyway. The date has no CHECK: the quick check at
-// every start would run it on every row, and the loader reads every date strictly. It comes last
-// in each table, where the upgrade from the first format (which had none) adds it to the change
-// log.
+// The checks repeat what the loader verifies anyway (each of them, see ExtrasFrom and
+// draw_rows.cpp, so that the quick check may leave them out). The date has no CHECK: the quick
+// check at every start would run it on every row, and the loader reads every date strictly. In
+// the change log the date, then the extras come last, where the upgrades from the earlier formats
+// add them.
 constexpr const char* kChangeLogTable = R"sql(
 CREATE TABLE change_log (
   change_id INTEGER PRIMARY KEY,
@@ -24,13 +27,16 @@ CREATE TABLE change_log (
   new_n1 INTEGER NOT NULL, new_n2 INTEGER NOT NULL, new_n3 INTEGER NOT NULL,
   new_n4 INTEGER NOT NULL, new_n5 INTEGER NOT NULL, new_n6 INTEGER NOT NULL,
   changed_at TEXT NOT NULL,
-  draw_date INTEGER
+  draw_date INTEGER,
+  old_bonus INTEGER, old_extra INTEGER, old_draw_number INTEGER,
+  new_bonus INTEGER, new_extra INTEGER, new_draw_number INTEGER
 );
 )sql";
 
 constexpr FileFormat kFormats[] = {
     {.version = kUndatedSchemaVersion,
      .dated = false,
+     .whole = false,
      .loadDraws =
          "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6) FROM draws ORDER BY draw_index",
      .loadArguments = 7,
@@ -38,8 +44,9 @@ constexpr FileFormat kFormats[] = {
      .readChanges = "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
                     "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at FROM change_log "
                     "ORDER BY change_id"},
-    {.version = kHistorySchemaVersion,
+    {.version = kDatedSchemaVersion,
      .dated = true,
+     .whole = false,
      .loadDraws = "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6, draw_date) FROM draws "
                   "ORDER BY draw_index",
      .loadArguments = 8,
@@ -48,6 +55,18 @@ constexpr FileFormat kFormats[] = {
      .readChanges = "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
                     "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date FROM change_log "
                     "ORDER BY change_id"},
+    {.version = kHistorySchemaVersion,
+     .dated = true,
+     .whole = true,
+     .loadDraws = "SELECT take_draw(draw_index, n1, n2, n3, n4, n5, n6, draw_date, bonus, extra, "
+                  "draw_number) FROM draws ORDER BY draw_index",
+     .loadArguments = 11,
+     .readDraws = "SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date, bonus, extra, "
+                  "draw_number FROM draws ORDER BY draw_index",
+     .readChanges = "SELECT draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6, new_n1, "
+                    "new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date, old_bonus, "
+                    "old_extra, old_draw_number, new_bonus, new_extra, new_draw_number "
+                    "FROM change_log ORDER BY change_id"},
 };
 
 }  // namespace
@@ -61,8 +80,32 @@ CREATE TABLE draws (
   n4 INTEGER NOT NULL CHECK (n4 BETWEEN 1 AND 49),
   n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49),
   n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49),
-  draw_date INTEGER NOT NULL
+  draw_date INTEGER NOT NULL,
+  bonus INTEGER CHECK (bonus BETWEEN 1 AND 49),
+  extra INTEGER CHECK (extra BETWEEN 0 AND 9),
+  draw_number INTEGER CHECK (draw_number BETWEEN 1 AND 2147483647)
 );
+)sql";
+
+// A draw's winners and payout of each prize class, as the game's file gave them: NULL where it
+// gave none. No CHECK: the loader reads every row strictly.
+const char* const kPayoutsTable = R"sql(
+CREATE TABLE payouts (
+  draw_index INTEGER NOT NULL,
+  prize_class INTEGER NOT NULL,
+  winners INTEGER,
+  payout_cents INTEGER,
+  PRIMARY KEY (draw_index, prize_class)
+) WITHOUT ROWID;
+)sql";
+
+// The history's facts by name: "game" (a name from the table of games; none for the plain game)
+// and "source" (the name of the file the history was last imported from).
+const char* const kFactsTable = R"sql(
+CREATE TABLE history_facts (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+) WITHOUT ROWID;
 )sql";
 
 const FileFormat* FormatOf(int version) {
@@ -119,6 +162,8 @@ int CreateCurrentFormat(sqlite3* db) {
   int code = Exec(db, header.c_str());
   if (code == SQLITE_OK) code = Exec(db, kDrawsTable);
   if (code == SQLITE_OK) code = Exec(db, kChangeLogTable);
+  if (code == SQLITE_OK) code = Exec(db, kPayoutsTable);
+  if (code == SQLITE_OK) code = Exec(db, kFactsTable);
   return code;
 }
 
@@ -152,6 +197,37 @@ int NumberAt(sqlite3_stmt* row, int column) {
 std::optional<CivilDate> DateAt(sqlite3_stmt* row, int column) {
   const int type = sqlite3_column_type(row, column);
   return DateFrom(type, sqlite3_column_int64(row, column));
+}
+
+ExtrasRead ExtrasFrom(const Draw& numbers, const int types[kExtrasColumns],
+                      const sqlite3_int64 values[kExtrasColumns]) {
+  // Each as its CHECK in kDrawsTable holds it, and of type INTEGER; NULL is none.
+  ExtrasRead read;
+  if (types[0] != SQLITE_NULL) {
+    read.bonusFits = types[0] == SQLITE_INTEGER && values[0] >= 1 && values[0] <= kHighestNumber &&
+                     !DrawContains(numbers, static_cast<int>(values[0]));
+    if (read.bonusFits) read.extras.bonus = static_cast<std::uint8_t>(values[0]);
+  }
+  if (types[1] != SQLITE_NULL) {
+    read.extraFits = types[1] == SQLITE_INTEGER && values[1] >= 0 && values[1] <= 9;
+    if (read.extraFits) read.extras.extra = static_cast<std::int8_t>(values[1]);
+  }
+  if (types[2] != SQLITE_NULL) {
+    read.drawNumberFits = types[2] == SQLITE_INTEGER && values[2] >= 1 &&
+                          values[2] <= std::numeric_limits<std::int32_t>::max();
+    if (read.drawNumberFits) read.extras.drawNumber = static_cast<std::int32_t>(values[2]);
+  }
+  return read;
+}
+
+ExtrasRead ExtrasAt(sqlite3_stmt* row, int firstColumn, const Draw& numbers) {
+  int types[kExtrasColumns];
+  sqlite3_int64 values[kExtrasColumns];
+  for (int j = 0; j < kExtrasColumns; ++j) {
+    types[j] = sqlite3_column_type(row, firstColumn + j);
+    values[j] = sqlite3_column_int64(row, firstColumn + j);
+  }
+  return ExtrasFrom(numbers, types, values);
 }
 
 Draw DrawAt(sqlite3_stmt* row, int firstColumn) {

@@ -5,10 +5,15 @@
 // FileFormat; format_upgrade.h brings an older one to kHistorySchemaVersion.
 //
 // Numbers are kept in six columns and dates as numbers YYYYMMDD, not blobs, so that the file can
-// be read and repaired with any SQLite tool.
+// be read and repaired with any SQLite tool. The current format (3) keeps beside them each draw's
+// bonus number, extra digit and the game's draw number (NULL where the draw has none); several
+// draws on one date are consecutive rows, their place on the date their order; each draw's prize
+// classes' winners and payouts in a table of their own; and the history's facts (its game, the
+// file it was last imported from) as named values.
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <optional>
 
 #include "data/civil_date.h"
@@ -19,6 +24,8 @@ namespace lotto::store {
 
 // The first format: the same tables without dates; its draws are dated by the schedule.
 inline constexpr int kUndatedSchemaVersion = 1;
+// The second format: each draw's date, but nothing of a draw beside its numbers, one draw a date.
+inline constexpr int kDatedSchemaVersion = 2;
 
 // The SQL function of the load's own that takes each row of the draws (draw_rows.h).
 inline constexpr const char* kTakeDrawFunction = "take_draw";
@@ -27,36 +34,69 @@ inline constexpr const char* kTakeDrawFunction = "take_draw";
 struct FileFormat {
   int version;
   bool dated;  // the draws and the change log keep each draw's date
+  // The draws and the change log keep each draw's bonus, extra digit and draw number, and the
+  // file has the tables of payouts and of the history's facts.
+  bool whole;
   // Every draw in index order, each row handed to kTakeDrawFunction as its `loadArguments`
-  // arguments: index, numbers[, date].
+  // arguments: index, numbers[, date[, bonus, extra, draw number]].
   const char* loadDraws;
   int loadArguments;
-  // Every draw in index order as plain columns: index, six numbers[, date].
+  // Every draw in index order as plain columns: index, six numbers[, date[, bonus, extra, draw
+  // number]].
   const char* readDraws;
-  // Every row of the change log, oldest first: index, six old numbers, six new, time[, date].
+  // Every row of the change log, oldest first: index, six old numbers, six new, time[, date[,
+  // old bonus, extra and draw number, new bonus, extra and draw number]].
   const char* readChanges;
 };
 // The format of that version, or none when this version cannot read it.
 const FileFormat* FormatOf(int version);
 
+// The columns of a draw's extras, in this order after its numbers and date in kSelectDraw,
+// kInsertDraw and kUpdateDraw.
+inline constexpr int kExtrasColumns = 3;
+
 inline constexpr const char* kSelectDraw =
-    "SELECT n1, n2, n3, n4, n5, n6 FROM draws WHERE draw_index = ?1";
+    "SELECT n1, n2, n3, n4, n5, n6, bonus, extra, draw_number FROM draws WHERE draw_index = ?1";
 inline constexpr const char* kLastIndex = "SELECT max(draw_index) FROM draws";
 inline constexpr const char* kInsertDraw =
-    "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date, bonus, extra, draw_number)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 inline constexpr const char* kUpdateDraw =
-    "UPDATE draws SET n1 = ?2, n2 = ?3, n3 = ?4, n4 = ?5, n5 = ?6, n6 = ?7 WHERE draw_index = ?1";
+    "UPDATE draws SET n1 = ?2, n2 = ?3, n3 = ?4, n4 = ?5, n5 = ?6, n6 = ?7, bonus = ?9,"
+    " extra = ?10, draw_number = ?11 WHERE draw_index = ?1";
 inline constexpr const char* kInsertChange =
     "INSERT INTO change_log (draw_index, old_n1, old_n2, old_n3, old_n4, old_n5, old_n6,"
-    " new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date)"
+    " new_n1, new_n2, new_n3, new_n4, new_n5, new_n6, changed_at, draw_date, old_bonus,"
+    " old_extra, old_draw_number, new_bonus, new_extra, new_draw_number)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13,"
-    " strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?14)";
+    " strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), ?14, ?15, ?16, ?17, ?18, ?19, ?20)";
+inline constexpr const char* kInsertPayout =
+    "INSERT OR REPLACE INTO payouts (draw_index, prize_class, winners, payout_cents)"
+    " VALUES (?1, ?2, ?3, ?4)";
+inline constexpr const char* kSelectPayouts =
+    "SELECT draw_index, prize_class, winners, payout_cents FROM payouts"
+    " ORDER BY draw_index, prize_class";
+inline constexpr const char* kSetFact =
+    "INSERT OR REPLACE INTO history_facts (name, value) VALUES (?1, ?2)";
+inline constexpr const char* kClearFact = "DELETE FROM history_facts WHERE name = ?1";
+inline constexpr const char* kSelectFacts = "SELECT name, value FROM history_facts";
 // Every statement a save runs; preparing them at load proves the tables fit.
-inline constexpr const char* kSaveStatements[] = {kSelectDraw, kLastIndex, kInsertDraw, kUpdateDraw,
-                                                  kInsertChange};
-// The current format's draws table, which the upgrade from the first format makes too.
+inline constexpr const char* kSaveStatements[] = {
+    kSelectDraw,   kLastIndex, kInsertDraw, kUpdateDraw,  kInsertChange,
+    kInsertPayout, kSetFact,   kClearFact,  kSelectFacts, kSelectPayouts};
+
+// The names of the history's facts.
+inline constexpr const char* kGameFact = "game";
+inline constexpr const char* kSourceFact = "source";
+// A fact longer than this is no name of a game or a file.
+inline constexpr std::size_t kLongestFact = 4096;
+// The prize classes a payout row may name.
+inline constexpr int kMostPrizeClasses = 255;
+
+// The current format's tables, which the upgrade from the format before makes too.
 extern const char* const kDrawsTable;
+extern const char* const kPayoutsTable;
+extern const char* const kFactsTable;
 
 // Whether every CHECK constraint in the file's schema is one of the draws table as this version
 // writes it (each draw's index at least 0, each number from 1 to 49), all of which a draw that
@@ -81,9 +121,21 @@ sqlite3_int64 DateNumber(const CivilDate& date);
 int NumberFrom(int type, sqlite3_int64 value);
 std::optional<CivilDate> DateFrom(int type, sqlite3_int64 value);
 
+// A draw's extras as they were read, each value NULL for none: the extras, or the first that is
+// not one (of another type, or out of its range; a bonus among the six does not fit either).
+struct ExtrasRead {
+  DrawExtras extras;
+  bool bonusFits = true;
+  bool extraFits = true;
+  bool drawNumberFits = true;
+};
+ExtrasRead ExtrasFrom(const Draw& numbers, const int types[kExtrasColumns],
+                      const sqlite3_int64 values[kExtrasColumns]);
+
 // The same read from a row of a statement: the column's type first, then its value.
 int NumberAt(sqlite3_stmt* row, int column);
 std::optional<CivilDate> DateAt(sqlite3_stmt* row, int column);
 Draw DrawAt(sqlite3_stmt* row, int firstColumn);
+ExtrasRead ExtrasAt(sqlite3_stmt* row, int firstColumn, const Draw& numbers);
 
 }  // namespace lotto::store

@@ -31,14 +31,30 @@ std::optional<StoreError> DatesFitTheFile(const DrawHistory& history) {
                         "new format can keep"};
 }
 
+// The draws table of the second format, as the step from the first makes it.
+constexpr const char* kDatedDrawsTable = R"sql(
+CREATE TABLE draws (
+  draw_index INTEGER PRIMARY KEY CHECK (draw_index >= 0),
+  n1 INTEGER NOT NULL CHECK (n1 BETWEEN 1 AND 49),
+  n2 INTEGER NOT NULL CHECK (n2 BETWEEN 1 AND 49),
+  n3 INTEGER NOT NULL CHECK (n3 BETWEEN 1 AND 49),
+  n4 INTEGER NOT NULL CHECK (n4 BETWEEN 1 AND 49),
+  n5 INTEGER NOT NULL CHECK (n5 BETWEEN 1 AND 49),
+  n6 INTEGER NOT NULL CHECK (n6 BETWEEN 1 AND 49),
+  draw_date INTEGER NOT NULL
+);
+)sql";
+
 // Format 1 to 2: every draw gets its date (the schedule's, which the program showed for it), and
 // the change log a date column, filled from the draws.
 std::optional<StoreError> DateEveryDraw(sqlite3* db, const DrawHistory& history) {
   int code = Exec(db, "ALTER TABLE draws RENAME TO undated_draws");
-  if (code == SQLITE_OK) code = Exec(db, kDrawsTable);
+  if (code == SQLITE_OK) code = Exec(db, kDatedDrawsTable);
   if (code != SQLITE_OK) return Failure(db, code);
   {
-    Statement insert(db, kInsertDraw);
+    Statement insert(db,
+                     "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     if (!insert.Prepared()) return Failure(db, insert.Code());
     for (int index = 0; index < history.TotalDraws(); ++index) {
       insert.Reset();
@@ -66,6 +82,32 @@ std::optional<StoreError> DateEveryDraw(sqlite3* db, const DrawHistory& history)
   return std::nullopt;
 }
 
+// Format 2 to 3: the draws table gets the columns of a draw's bonus, extra digit and draw number
+// (none for every draw so far) and their checks, which a table is given only when it is made;
+// the change log gets the same columns for the old and the new draw; the tables of payouts and
+// of the history's facts are added, empty: the history is plain, from no file named.
+std::optional<StoreError> KeepWholeDraws(sqlite3* db, const DrawHistory&) {
+  int code = Exec(db, "ALTER TABLE draws RENAME TO dated_draws");
+  if (code == SQLITE_OK) code = Exec(db, kDrawsTable);
+  if (code == SQLITE_OK) {
+    code = Exec(db,
+                "INSERT INTO draws (draw_index, n1, n2, n3, n4, n5, n6, draw_date)"
+                " SELECT draw_index, n1, n2, n3, n4, n5, n6, draw_date FROM dated_draws"
+                " ORDER BY draw_index;"
+                "DROP TABLE dated_draws;"
+                "ALTER TABLE change_log ADD COLUMN old_bonus INTEGER;"
+                "ALTER TABLE change_log ADD COLUMN old_extra INTEGER;"
+                "ALTER TABLE change_log ADD COLUMN old_draw_number INTEGER;"
+                "ALTER TABLE change_log ADD COLUMN new_bonus INTEGER;"
+                "ALTER TABLE change_log ADD COLUMN new_extra INTEGER;"
+                "ALTER TABLE change_log ADD COLUMN new_draw_number INTEGER;");
+  }
+  if (code == SQLITE_OK) code = Exec(db, kPayoutsTable);
+  if (code == SQLITE_OK) code = Exec(db, kFactsTable);
+  if (code != SQLITE_OK) return Failure(db, code);
+  return std::nullopt;
+}
+
 // One step from format `from` to `from` + 1.
 struct FormatStep {
   int from;
@@ -77,6 +119,7 @@ struct FormatStep {
 
 constexpr FormatStep kSteps[] = {
     {kUndatedSchemaVersion, DatesFitTheFile, DateEveryDraw},
+    {kDatedSchemaVersion, nullptr, KeepWholeDraws},
 };
 
 // The steps are in order from the first format, so step n is kSteps[n - 1].

@@ -52,6 +52,7 @@ StoreResult<DrawHistory> ReadCheckedHistory(sqlite3* db, const fs::path& file, i
                   std::to_string(kRingSize) + " the analyses need");
   }
   if (auto problem = CheckTables(db, format)) return *problem;
+  if (auto problem = ReadPayoutsAndFacts(db, format, history.Value())) return *problem;
   if (std::string violation = history.Value().InvariantViolation(); !violation.empty()) {
     return Damage(violation);
   }

@@ -19,7 +19,33 @@ constexpr const char* kDiskMayBeFailing =
 // What an earlier format is called in a message.
 std::string FormatName(int format) {
   if (format == kUndatedSchemaVersion) return "the format before dates were kept";
+  if (format == kDatedSchemaVersion) {
+    return "the format before bonus numbers, extra digits and draw numbers were kept";
+  }
   return "format " + std::to_string(format);
+}
+
+// A fault of a draw's extras: "the bonus number of draw 5" in a load's words, "its bonus number"
+// (`draw` empty) in a recovery's.
+std::string ExtrasFault(RowFault fault, const std::string& draw) {
+  const auto field = [&draw](const char* name) {
+    return draw.empty() ? std::string("its ") + name : std::string("the ") + name + " of " + draw;
+  };
+  switch (fault) {
+    case RowFault::BadBonus:
+      return field("bonus number") + " is not a number from 1 to 49 apart from its six";
+    case RowFault::BadExtra:
+      return field("extra digit") + " is not a digit from 0 to 9";
+    case RowFault::BadDrawNumber:
+      return field("draw number") + " is not a whole number from 1 to 2147483647";
+    case RowFault::None:
+    case RowFault::Missing:
+    case RowFault::NotSixNumbers:
+    case RowFault::NoDate:
+    case RowFault::NotLater:
+      break;
+  }
+  return field("row") + " is not as it should be";  // not reached: only the extras' faults
 }
 
 }  // namespace
@@ -72,7 +98,11 @@ std::string LoadFaultReason(RowFault fault, sqlite3_int64 draw) {
     case RowFault::NoDate:
       return "draw " + number + " has no date from January 1, 1901 to December 31, 9999";
     case RowFault::NotLater:
-      return "the date of draw " + number + " is not later than the one before";
+      return "the date of draw " + number + " is not later than the one before, nor the same";
+    case RowFault::BadBonus:
+    case RowFault::BadExtra:
+    case RowFault::BadDrawNumber:
+      return ExtrasFault(fault, "draw " + number);
     case RowFault::None:
       break;
   }
@@ -92,11 +122,26 @@ std::string RecoveryFaultReason(RowFault fault, sqlite3_int64 draw) {
     case RowFault::NoDate:
       return RecoveryStopReason(draw, "it has no date from January 1, 1901 to December 31, 9999");
     case RowFault::NotLater:
-      return RecoveryStopReason(draw, "its date is not later than the one before");
+      return RecoveryStopReason(draw, "its date is not later than the one before, nor the same");
+    case RowFault::BadBonus:
+    case RowFault::BadExtra:
+    case RowFault::BadDrawNumber:
+      return RecoveryStopReason(draw, ExtrasFault(fault, {}));
     case RowFault::None:
       break;
   }
   return RecoveryStopReason(draw, "it could not be read");  // not reached
+}
+
+std::string PayoutFaultReason(sqlite3_int64 draw) {
+  const std::string which = draw > 0 ? " (for draw " + std::to_string(draw) + ")" : "";
+  return "a row of its payouts" + which + " is not a draw it holds, a prize class from 1 to " +
+         std::to_string(kMostPrizeClasses) + " and whole numbers of winners and cents";
+}
+
+std::string FactFaultReason(std::string_view fact) {
+  return "the history's " + std::string(fact == kGameFact ? "game" : "file name") +
+         " in it is not a name";
 }
 
 std::string ReadingsDifferReason(const std::string& first,

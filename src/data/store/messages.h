@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/civil_date.h"
 #include "data/history_store.h"
@@ -45,6 +46,10 @@ std::string LoadFaultReason(RowFault fault, sqlite3_int64 draw);
 // Why recovery stopped before draw `draw` ("draw N and every row after it: ...").
 std::string RecoveryFaultReason(RowFault fault, sqlite3_int64 draw);
 std::string RecoveryStopReason(sqlite3_int64 draw, const std::string& reason);
+// Why a row of the payouts of draw `draw` (1 for the first; 0 when the row names no draw), or a
+// fact of the history, made the file damaged.
+std::string PayoutFaultReason(sqlite3_int64 draw);
+std::string FactFaultReason(std::string_view fact);
 
 // Two readings of the same file disagreed: the first found `first`, and the second nothing
 // (`second` none) or another fault.

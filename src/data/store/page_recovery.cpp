@@ -23,13 +23,16 @@ ColumnRule Column(std::string name, std::vector<Type> allowed) {
 }
 
 // The draws table of every format this program wrote: the index is the row id, and a column a
-// format added later reads as NULL in an older file's rows (the first format kept no date).
+// format added later reads as NULL in an older file's rows (the first format kept no date, the
+// first two no bonus number, extra digit or draw number).
 TableShape DrawsShape() {
   TableShape shape{"draws", {Column("draw_index", {Type::Null})}, 0};
   for (const char* name : {"n1", "n2", "n3", "n4", "n5", "n6"}) {
     shape.columns.push_back(Column(name, {Type::Integer}));
   }
-  shape.columns.push_back(Column("draw_date", {Type::Integer, Type::Null}));
+  for (const char* name : {"draw_date", "bonus", "extra", "draw_number"}) {
+    shape.columns.push_back(Column(name, {Type::Integer, Type::Null}));
+  }
   return shape;
 }
 
@@ -43,12 +46,16 @@ TableShape ChangeLogShape() {
     shape.columns.push_back(Column(name, {Type::Integer}));
   }
   shape.columns.push_back(Column("changed_at", {Type::Text}));
-  shape.columns.push_back(Column("draw_date", {Type::Integer, Type::Null}));
+  for (const char* name : {"draw_date", "old_bonus", "old_extra", "old_draw_number", "new_bonus",
+                           "new_extra", "new_draw_number"}) {
+    shape.columns.push_back(Column(name, {Type::Integer, Type::Null}));
+  }
   return shape;
 }
 
 constexpr std::size_t kFirstNumber = 1;  // in the draws' and the change log's new numbers: 1, 8
 constexpr std::size_t kDateColumn = 7;
+constexpr std::size_t kFirstExtrasColumn = 8;  // bonus, extra, draw_number
 constexpr std::size_t kChangeDrawIndex = 1;
 constexpr std::size_t kFirstNewNumber = 8;
 
@@ -76,11 +83,29 @@ std::optional<CivilDate> DateIn(const RowValues& values, std::int64_t index) {
   return DateFrom(SQLITE_INTEGER, value.integer);
 }
 
+// The bonus number, extra digit and draw number, as the loader reads them.
+ExtrasRead ExtrasIn(const RowValues& values, const Draw& numbers) {
+  int types[kExtrasColumns];
+  sqlite3_int64 integers[kExtrasColumns];
+  for (int j = 0; j < kExtrasColumns; ++j) {
+    const SqliteValue& value = values[kFirstExtrasColumn + static_cast<std::size_t>(j)];
+    types[j] = value.type == Type::Null      ? SQLITE_NULL
+               : value.type == Type::Integer ? SQLITE_INTEGER
+                                             : SQLITE_BLOB;
+    integers[j] = value.integer;
+  }
+  return ExtrasFrom(numbers, types, integers);
+}
+
 std::optional<std::string> DrawProblem(std::int64_t rowId, const RowValues& values) {
   if (rowId < 0) return "its index " + std::to_string(rowId) + " is below 0";
-  if (!DrawIn(values, kFirstNumber))
-    return std::string("it holds no six different numbers 1 to 49");
+  const std::optional<Draw> numbers = DrawIn(values, kFirstNumber);
+  if (!numbers) return std::string("it holds no six different numbers 1 to 49");
   if (!DateIn(values, rowId)) return std::string("it holds no date");
+  const ExtrasRead extras = ExtrasIn(values, *numbers);
+  if (!extras.bonusFits) return std::string("its bonus number is none a draw can have");
+  if (!extras.extraFits) return std::string("its extra digit is not 0 to 9");
+  if (!extras.drawNumberFits) return std::string("its draw number is below 1 or too large");
   return std::nullopt;
 }
 
@@ -130,6 +155,7 @@ struct FoundDraw {
   std::int64_t index = 0;
   CivilDate date;
   Draw numbers{};
+  DrawExtras extras{};
 };
 
 // The most draws, in index order, whose dates never fall back (a longest such run, found by
@@ -206,7 +232,9 @@ PageRecovery RecoverFromPages(std::vector<std::uint8_t> file,
   std::vector<FoundDraw> byIndex;
   for (const SalvagedRow& row : salvaged.rows) {
     const RowValues values = ValuesOf(reader, shape, row);
-    byIndex.push_back({row.rowId, *DateIn(values, row.rowId), *DrawIn(values, kFirstNumber)});
+    const Draw numbers = *DrawIn(values, kFirstNumber);
+    byIndex.push_back(
+        {row.rowId, *DateIn(values, row.rowId), numbers, ExtrasIn(values, numbers).extras});
   }
   std::vector<std::string> outOfOrder;
   const std::vector<FoundDraw> ordered = InDateOrder(byIndex, outOfOrder);
@@ -223,7 +251,7 @@ PageRecovery RecoverFromPages(std::vector<std::uint8_t> file,
     recovery.notes.push_back(DescribeConflict(conflict));
   }
   for (const FoundDraw& draw : ordered) {
-    recovery.draws.push_back({draw.date, draw.numbers});
+    recovery.draws.push_back({draw.date, draw.numbers, draw.extras});
     recovery.index.push_back(draw.index);
   }
   return recovery;

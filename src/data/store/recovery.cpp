@@ -15,13 +15,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // The row the statement stands on, with the schedule's date for a file without dates.
-store::DrawRow RecoveredRow(sqlite3_stmt* row, bool dated, sqlite3_int64 place) {
+store::DrawRow RecoveredRow(sqlite3_stmt* row, const store::FileFormat& format,
+                            sqlite3_int64 place) {
   store::DrawRow values;
   if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) values.index = sqlite3_column_int64(row, 0);
   values.numbers = store::DrawAt(row, 1);
-  values.date = dated ? store::DateAt(row, 7)
-                      : std::optional<CivilDate>(
-                            DateFromDayNumber(ScheduleDayNumberOf(static_cast<int>(place))));
+  values.date = format.dated ? store::DateAt(row, 7)
+                             : std::optional<CivilDate>(
+                                   DateFromDayNumber(ScheduleDayNumberOf(static_cast<int>(place))));
+  if (format.whole) values.extras = store::ExtrasAt(row, 8, values.numbers);
   return values;
 }
 
@@ -75,17 +77,16 @@ StoreResult<RecoveredDraws> RecoverThroughSqlite(const fs::path& file) {
   auto opened = store::OpenAsItLies(file);
   if (!opened) return fail(opened.Error().reason);
   sqlite3* db = opened.Value().get();
-  // Without the start-up check: the draws' table of the dated format, else of the first.
-  const store::FileFormat* format = store::FormatOf(kHistorySchemaVersion);
-  store::Statement datedSelect(db, format->readDraws);
-  store::Statement undatedSelect(db, store::FormatOf(store::kUndatedSchemaVersion)->readDraws);
-  store::Statement* select = &datedSelect;
-  if (!datedSelect.Prepared()) {
-    format = store::FormatOf(store::kUndatedSchemaVersion);
-    select = &undatedSelect;
-    if (!undatedSelect.Prepared()) {
-      return fail("no table of draws could be read in it (" + store::LastMessage(db) + ")");
-    }
+  // Without the start-up check: the draws' table of the newest format that it fits.
+  const store::FileFormat* format = nullptr;
+  std::optional<store::Statement> select;
+  for (int version = kHistorySchemaVersion; version >= store::kUndatedSchemaVersion; --version) {
+    format = store::FormatOf(version);
+    select.emplace(db, format->readDraws);
+    if (select->Prepared()) break;
+  }
+  if (!select->Prepared()) {
+    return fail("no table of draws could be read in it (" + store::LastMessage(db) + ")");
   }
   RecoveredDraws recovered;
   std::optional<CivilDate> previous;
@@ -96,14 +97,14 @@ StoreResult<RecoveredDraws> RecoverThroughSqlite(const fs::path& file) {
       recovered.leftOut = store::RecoveryStopReason(expected + 1, store::SqliteReason(db, code));
       break;
     }
-    const store::DrawRow row = RecoveredRow(select->Get(), format->dated, expected);
+    const store::DrawRow row = RecoveredRow(select->Get(), *format, expected);
     if (const store::RowFault fault = store::CheckRow(row, expected, true, previous);
         fault != store::RowFault::None) {
       recovered.leftOut = store::RecoveryFaultReason(fault, expected + 1);
       break;
     }
     previous = row.date;
-    recovered.draws.push_back({*row.date, row.numbers});
+    recovered.draws.push_back({*row.date, row.numbers, row.extras.extras});
   }
   return recovered;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // How a save reaches the file. A change to an open file is one transaction: it checks that the
 // file still holds what memory shows, writes each changed draw and its log row (with the numbers
-// it replaced) and commits. When the commit, or a step after it, reports an error, the change
-// may be in the file all the same, so the file is read back on a connection of its own to see
-// which: HistoryStore turns that answer into the outcome (saved, not saved, or unconfirmed). A
-// first save or a new history writes a whole new file here before it is put in place.
+// and extras it replaced), an added draw's payouts and the history's changed facts, and commits.
+// When the commit, or a step after it, reports an error, the change may be in the file all the
+// same, so the file is read back on a connection of its own to see which: HistoryStore turns that
+// answer into the outcome (saved, not saved, or unconfirmed). A first save or a new history writes
+// a whole new file here before it is put in place.
 
 #include <sqlite3.h>
 
@@ -18,6 +19,15 @@
 
 namespace lotto::store {
 
+// A fact of the history to write (kGameFact, kSourceFact): its new value, empty to remove it.
+struct FactChange {
+  const char* name = nullptr;
+  std::string value;
+};
+
+// The fact's value in memory.
+const std::string& FactOf(const DrawHistory& history, const char* name);
+
 // How far one attempt at writing changes to the open file came.
 struct CommitAttempt {
   bool committed = false;   // the commit succeeded
@@ -25,9 +35,11 @@ struct CommitAttempt {
   std::string reason;       // why it failed, when it did
 };
 
-// Writes `changes` over `history` (which the file must still hold) in one transaction on `db`.
+// Writes `changes` and `facts` over `history` (which the file must still hold) in one
+// transaction on `db`.
 CommitAttempt CommitChanges(sqlite3* db, const DrawHistory& history,
-                            const std::vector<DrawChange>& changes);
+                            const std::vector<DrawChange>& changes,
+                            const std::vector<FactChange>& facts);
 
 enum class InFile { Yes, No, Unknown };
 
@@ -35,13 +47,15 @@ enum class InFile { Yes, No, Unknown };
 // connections of its own (up to three tries); such a connection rolls back a journal a failed
 // commit left behind.
 InFile ReadBack(const std::filesystem::path& file, const DrawHistory& history,
-                const std::vector<DrawChange>& changes, int busyTimeoutMs);
+                const std::vector<DrawChange>& changes, const std::vector<FactChange>& facts,
+                int busyTimeoutMs);
 
 // Writes into the empty file at `path` the whole archive of `history` with `changes` laid over
-// it, the header and a log row for each change, in one transaction. Why not, when it fails.
+// it, its payouts and facts (`facts` over them), the header and a log row for each change, in
+// one transaction. Why not, when it fails.
 std::optional<std::string> WriteWholeFile(const std::filesystem::path& path,
                                           const DrawHistory& history,
                                           const std::vector<DrawChange>& changes,
-                                          int busyTimeoutMs);
+                                          const std::vector<FactChange>& facts, int busyTimeoutMs);
 
 }  // namespace lotto::store
