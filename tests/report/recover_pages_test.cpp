@@ -30,9 +30,9 @@ DrawHistory WithExtras(DrawHistory history) {
     const Draw draw = history.ArchiveDraw(i);
     int bonus = 1;
     while (DrawContains(draw, bonus)) ++bonus;
-    history.ReplaceDraw(i, draw,
-                        DrawExtras{static_cast<std::uint8_t>(bonus),
-                                   static_cast<std::int8_t>(i % 10), 1000 + i});
+    history.ReplaceDraw(
+        i, draw,
+        DrawExtras{static_cast<std::uint8_t>(bonus), static_cast<std::int8_t>(i % 10), 1000 + i});
   }
   return history;
 }
