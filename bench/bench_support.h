@@ -59,6 +59,11 @@ class BenchHost : public Host {
     (void)owner, (void)caption, (void)prompt, (void)initial;
     return std::nullopt;
   }
+  std::optional<std::vector<int>> AskNumbers(Window& owner,
+                                             const NumberQuestion& question) override {
+    (void)owner, (void)question;
+    return std::nullopt;
+  }
   void Quit() override {}
 
   Window* Top() const { return top_; }

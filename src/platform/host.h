@@ -6,11 +6,13 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/dialog_template.h"
 #include "platform/geometry.h"
 #include "platform/keys.h"
+#include "platform/number_question.h"
 #include "platform/window.h"
 
 namespace lotto {
@@ -73,6 +75,10 @@ class Host {
   // nothing when the user cancels.
   virtual std::optional<FieldDate> AskDate(Window& owner, std::string_view caption,
                                            std::string_view prompt, FieldDate initial) = 0;
+  // Asks for the numbers of the question, modally; Return takes them once every field accepts
+  // its value, Escape (or Cancel) gives nothing.
+  virtual std::optional<std::vector<int>> AskNumbers(Window& owner,
+                                                     const NumberQuestion& question) = 0;
   // Ends the program's event loop.
   virtual void Quit() = 0;
 };

@@ -419,6 +419,100 @@ TEST(DataEntryWindow, SavingNewDrawsMovesTheWindowOn) {
 
 // On a history with dates of its own (Sundays from 1955), the next draw is the next Sunday, and
 // a draw entered there is held on it.
+// 300 Sunday draws, each with a bonus number (7 below its first number, or 43 up) and an extra
+// digit, saved as the user's history.
+DrawHistory WithBonusAndDigit() {
+  std::vector<DatedDraw> rows;
+  const std::vector<CivilDate> days = DrawDays({1955, 1, 2}, 300, {0});
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    const auto first = static_cast<std::uint8_t>(1 + i % 40);
+    const Draw draw{first,
+                    static_cast<std::uint8_t>(first + 1),
+                    static_cast<std::uint8_t>(first + 2),
+                    static_cast<std::uint8_t>(first + 3),
+                    static_cast<std::uint8_t>(first + 4),
+                    static_cast<std::uint8_t>(first + 5)};
+    rows.push_back({days[i],
+                    draw,
+                    {.bonus = static_cast<std::uint8_t>(first > 7 ? first - 7 : 48),
+                     .extra = static_cast<std::int8_t>(i % 10)}});
+  }
+  return DrawHistory::FromDatedDraws(rows);
+}
+
+TEST(DataEntryWindow, AHistoryWithBonusNumbersAsksForThemAfterTheSix) {
+  struct Case {
+    const char* name;
+    int row;                                 // 209: a new draw; 208: the latest, corrected
+    std::optional<std::vector<int>> answer;  // none: Escape
+  };
+  const Case cases[] = {
+      {"a new draw with its bonus and digit", 209, std::vector<int>{12, 7}},
+      {"a correction keeps its draw number", 208, std::vector<int>{45, 0}},
+      {"Escape goes back to the grid", 209, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    const fs::path file = HistoryFileIn(folder.Path());
+    {
+      HistoryStore store(file);
+      ASSERT_TRUE(store.Load());
+      ASSERT_TRUE(store.StartNewHistory(WithBonusAndDigit()));
+    }
+    Restarted program(file);
+    HeadlessApp& fixture = program.fixture;
+    OpenEntry(fixture, c.row);
+    if (c.row == 209) {
+      for (int number : {4, 8, 15, 16, 23, 42}) Click(fixture, number);
+    } else {
+      const Draw old = fixture.app->State().twoYearWindow.Row(208);
+      Click(fixture, old[0]);
+      Click(fixture, 49);
+    }
+    const Draw entered = Entry(fixture).EntrySlots();
+    fixture.host.numbersAnswer = c.answer;
+    fixture.Command(id_SaveNewData);
+
+    // One question: both fields, the bonus refusing the six, each starting where the draw stands.
+    ASSERT_EQ(fixture.host.numbersAsked.size(), 1U);
+    const NumberQuestion& asked = fixture.host.numbersAsked[0];
+    EXPECT_EQ(asked.caption, kExtrasCaption);
+    ASSERT_EQ(asked.fields.size(), 2U);
+    EXPECT_EQ(asked.fields[0].label, "&Bonus number:");
+    EXPECT_EQ(asked.fields[0].refused, std::vector<int>(entered.begin(), entered.end()));
+    EXPECT_EQ(FirstRefusedField(asked, {entered[0], 3}), 0);
+    EXPECT_EQ(asked.fields[1].label, "&Extra digit:");
+    EXPECT_EQ(asked.fields[1].highest, 9);
+    const AnalyzerState& state = fixture.app->State();
+    if (!c.answer) {
+      EXPECT_EQ(fixture.Selection().ScreenState, ss_DataEntry);
+      EXPECT_EQ(state.TotalDraws(), 300);
+      continue;
+    }
+    const int index = c.row == 209 ? 300 : 299;
+    EXPECT_EQ(state.history.ExtrasOf(index).bonus, (*c.answer)[0]);
+    EXPECT_EQ(state.history.ExtrasOf(index).extra, (*c.answer)[1]);
+    // The file holds them too.
+    Restarted again(file);
+    const DrawHistory& saved = again.fixture.app->State().history;
+    EXPECT_EQ(saved.ArchiveDraw(index), entered);
+    EXPECT_EQ(saved.ExtrasOf(index), state.history.ExtrasOf(index));
+  }
+}
+
+TEST(DataEntryWindow, AHistoryOfSixNumbersADrawAsksNothingMore) {
+  TemporaryFolder folder;
+  HistoryStore store(HistoryFileIn(folder.Path()));
+  HeadlessApp fixture(DatedHistory(DrawDays({1955, 1, 2}, 300, {0})));
+  fixture.app->SetStore(&store);
+  OpenEntry(fixture, 209);
+  for (int number : {4, 8, 15, 16, 23, 42}) Click(fixture, number);
+  fixture.Command(id_SaveNewData);
+  EXPECT_TRUE(fixture.host.numbersAsked.empty());
+  EXPECT_EQ(fixture.app->State().TotalDraws(), 301);
+}
+
 TEST(DataEntryWindow, ANewDrawGetsTheNextDrawDateOfTheHistory) {
   TemporaryFolder folder;
   HistoryStore store(HistoryFileIn(folder.Path()));

@@ -49,6 +49,13 @@ std::optional<FieldDate> HeadlessHost::AskDate(Window& owner, std::string_view c
   return dateAnswer;
 }
 
+std::optional<std::vector<int>> HeadlessHost::AskNumbers(Window& owner,
+                                                         const NumberQuestion& question) {
+  (void)owner;
+  numbersAsked.push_back(question);
+  return numbersAnswer;
+}
+
 bool HeadlessHost::PaintPending(Window& window) const {
   auto found = records_.find(&window);
   return found != records_.end() && !found->second.pendingPaint.empty();

@@ -32,6 +32,9 @@ class HeadlessHost : public Host {
   // Records the date it started at and gives the day set in dateAnswer.
   std::optional<FieldDate> AskDate(Window& owner, std::string_view caption, std::string_view prompt,
                                    FieldDate initial) override;
+  // Records the question and gives the values set in numbersAnswer.
+  std::optional<std::vector<int>> AskNumbers(Window& owner,
+                                             const NumberQuestion& question) override;
   void Quit() override { quitRequested = true; }
 
   Window* Top() const { return top_; }
@@ -54,6 +57,8 @@ class HeadlessHost : public Host {
   SaveAnswer saveAnswer = SaveAnswer::Discard;
   std::vector<FieldDate> datesAsked;  // the day each date field started at
   std::optional<FieldDate> dateAnswer;
+  std::vector<NumberQuestion> numbersAsked;
+  std::optional<std::vector<int>> numbersAnswer;
 
  private:
   std::map<Window*, Record> records_;

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "platform/qt/date_dialog.h"
+#include "platform/qt/number_dialog.h"
 #include "platform/qt/program_font.h"
 #include "platform/qt/qt_accessibility.h"
 #include "platform/qt/qt_canvas.h"
@@ -360,6 +361,11 @@ SaveAnswer QtHost::AskToSave(Window& owner, std::string_view caption, std::strin
     default:
       return SaveAnswer::Cancel;
   }
+}
+
+std::optional<std::vector<int>> QtHost::AskNumbers(Window& owner, const NumberQuestion& question) {
+  (void)owner;
+  return RunNumberDialog(frame_.get(), question);
 }
 
 std::optional<FieldDate> QtHost::AskDate(Window& owner, std::string_view caption,

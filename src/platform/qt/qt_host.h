@@ -86,6 +86,8 @@ class QtHost : public Host {
   void ShowMessage(Window& owner, std::string_view caption, std::string_view text) override;
   SaveAnswer AskToSave(Window& owner, std::string_view caption, std::string_view text,
                        bool canSave) override;
+  std::optional<std::vector<int>> AskNumbers(Window& owner,
+                                             const NumberQuestion& question) override;
   std::optional<FieldDate> AskDate(Window& owner, std::string_view caption, std::string_view prompt,
                                    FieldDate initial) override;
   void Quit() override;

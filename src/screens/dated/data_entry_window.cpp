@@ -9,6 +9,7 @@
 #include "app/command_ids.h"
 #include "app/drawing.h"
 #include "app/figure_words.h"
+#include "data/draw_file_reader.h"
 
 namespace lotto {
 namespace {
@@ -144,7 +145,47 @@ std::string ChosenNumbersText(const Draw& slots) {
 
 std::string SlotText(int value) { return (value >= 10 ? " " : "  ") + std::to_string(value) + " "; }
 
-std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots) {
+std::optional<NumberQuestion> ExtrasQuestion(const DrawHistory& history, int index,
+                                             const Draw& slots, const std::string& dateText) {
+  const bool bonus = history.KeepsBonus();
+  const bool extra = history.KeepsExtraDigit();
+  if (!bonus && !extra) return std::nullopt;
+  const DrawExtras stored = history.ExtrasOf(index);
+  NumberQuestion question{kExtrasCaption, {}, {}};
+  std::string numbers;
+  for (const auto value : slots) numbers += (numbers.empty() ? "" : ", ") + std::to_string(value);
+  question.text = "The draw of " + dateText + ": " + numbers + ".\n" +
+                  (bonus && extra ? "Its bonus number and extra digit:"
+                   : bonus        ? "Its bonus number:"
+                                  : "Its extra digit:");
+  if (bonus) {
+    int initial = stored.HasBonus() && !DrawContains(slots, stored.bonus) ? stored.bonus : 1;
+    while (DrawContains(slots, initial)) ++initial;
+    question.fields.push_back(
+        {"&Bonus number:", 1, kHighestNumber, initial, std::vector<int>(slots.begin(), slots.end()),
+         "The bonus number is drawn from the balls left: not one of the six."});
+  }
+  if (extra) {
+    question.fields.push_back(
+        {"&Extra digit:", 0, 9, stored.HasExtra() ? int{stored.extra} : 0, {}, {}});
+  }
+  return question;
+}
+
+DrawExtras ExtrasFromAnswer(const DrawHistory& history, int index, const std::vector<int>& answer) {
+  DrawExtras extras = history.ExtrasOf(index);
+  std::size_t next = 0;
+  if (history.KeepsBonus() && next < answer.size()) {
+    extras.bonus = static_cast<std::uint8_t>(answer[next++]);
+  }
+  if (history.KeepsExtraDigit() && next < answer.size()) {
+    extras.extra = static_cast<std::int8_t>(answer[next++]);
+  }
+  return extras;
+}
+
+std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots,
+                                     const std::optional<DrawExtras>& extras) {
   AnalyzerState& state = app.State();
   HistoryStore* store = app.Store();
   if (store == nullptr) {
@@ -156,11 +197,16 @@ std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slo
                       {},
                       "the next draw would fall after December 31, 9999, the last date kept"};
   }
-  auto saved = store->SaveDraw(state.history, index, slots);
+  auto saved = extras ? store->SaveDraw(state.history, index, slots, *extras)
+                      : store->SaveDraw(state.history, index, slots);
   if (!saved && !ChangeIsInFile(saved.Error())) return saved.Error();
   if (saved && saved.Value() == SaveOutcome::Unchanged) return std::nullopt;
   const bool added = index == state.TotalDraws();
-  ApplyDrawChange(state.history, index, slots);
+  if (extras) {
+    ApplyDrawChange(state.history, index, slots, *extras);
+  } else {
+    ApplyDrawChange(state.history, index, slots);
+  }
   app.HistoryChanged();
   // The window has moved on by one: the draw just added is now the latest, row 208.
   state.selection.SelectedWindowRow = added ? kLatestRow : row;
@@ -307,7 +353,18 @@ bool TDataEntryWindow::OwnCommand(int id) {
 void TDataEntryWindow::SaveNewData() {
   if (entryInvalid_ != 0) return;
   const int row = std::clamp(Selection().SelectedWindowRow, 1, kNextDrawRow);
-  if (auto error = StoreEntry(App(), row, entrySlots_)) {
+  // A history that keeps bonus numbers or extra digits asks for them once the six are chosen;
+  // Escape goes back to the grid with nothing saved.
+  const DrawHistory& history = State().history;
+  const int index = State().TotalDraws() - kNextDrawRow + row;
+  std::optional<DrawExtras> extras;
+  if (const auto question =
+          ExtrasQuestion(history, index, entrySlots_, PlainDateText(history.DateOf(index)))) {
+    const std::optional<std::vector<int>> answer = App().GetHost().AskNumbers(*this, *question);
+    if (!answer) return;
+    extras = ExtrasFromAnswer(history, index, *answer);
+  }
+  if (auto error = StoreEntry(App(), row, entrySlots_, extras)) {
     const bool inFile = ChangeIsInFile(*error);
     App().GetHost().ShowMessage(*this, SaveFailureCaption(*error), SaveFailureMessage(*error));
     if (!inFile) return;

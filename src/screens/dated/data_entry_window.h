@@ -9,11 +9,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/number_focus.h"
 #include "data/draw.h"
 #include "data/history_store.h"
+#include "platform/number_question.h"
 
 namespace lotto {
 
@@ -53,7 +55,16 @@ std::string SlotText(int value);
 // next) and, only when the file holds it, updates the history, the two-year window and the
 // selection: a new draw is then row 208. Returns what went wrong, for the user; an error for
 // which ChangeIsInFile holds was applied all the same.
-std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots);
+// The question for a draw's bonus number and extra digit where the history keeps them (the
+// fields it keeps, each starting at the stored value), and the extras the answer gives; nothing
+// to ask for a history of six numbers a draw.
+inline constexpr const char* kExtrasCaption = "Bonus Number and Extra Digit";
+std::optional<NumberQuestion> ExtrasQuestion(const DrawHistory& history, int index,
+                                             const Draw& slots, const std::string& dateText);
+DrawExtras ExtrasFromAnswer(const DrawHistory& history, int index, const std::vector<int>& answer);
+// Saves the entry of window row `row`, with its extras where the history keeps them.
+std::optional<StoreError> StoreEntry(TAnalyzerApp& app, int row, const Draw& slots,
+                                     const std::optional<DrawExtras>& extras = std::nullopt);
 
 class TDataEntryWindow : public TMainWindow {
  public:
