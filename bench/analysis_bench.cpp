@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyses that are not screens, each beside a floor measured in the same run:
 // - the backtest of the whole family (every hint at every period, with its exact p-values and
 //   Holm's adjustment) on the built-in history and 10 000 draws, against its floor: as many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the analyser's start-up: a bare Qt Widgets program that shows an empty
 // 640 x 480 window and ends after its first paint, the way the analyser ends when
 // LOTTO_QUIT_AFTER_FIRST_PAINT is set. With --with-text the window shows one line of text in

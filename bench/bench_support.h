@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmark programs share: long histories made by the same rules as the built-in one
 // (seeded draws of six different numbers 1 to 49, ascending), the histories every measurement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket check at a million draws beside its floor: one 64-bit mask made from each draw's six
 // numbers, ANDed with the ticket's and its bits counted, the least any check of shared numbers
 // can do. The check in prize classes runs on the same draws with Canada's bonus numbers added.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import and export of a file of draws: `lotto-report import --new` of a history of 10 000 draws
 // in the export format, and of 5 000 whole draws (each with a bonus number, an extra digit, a
 // draw number and nine prize classes' winners and payouts, every tenth date with a second draw),

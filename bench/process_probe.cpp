@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one or more programs many times, taking turns so that a change in the machine's load
 // falls on all of them alike, and reports for each, over its runs, the wall time from just
 // before the process is made to its end, and its peak resident memory (the kernel's high-water

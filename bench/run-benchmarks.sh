@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark and the start-up and memory probes of a build and writes the results,
 # with the goals they are held to, into docs/performance.md between its result markers.
 #

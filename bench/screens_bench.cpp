@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen on every bench history: its figures alone, and a full repaint into a
 // RecordingCanvas and into a client-area image through QtCanvas, the latter both as every
 // repaint after the first draws (its texts already shaped) and as a first paint (every text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration and power figures of docs/statistics.md, from one full run: fair histories and
 // histories with one bias planted (tools/planted_draws.h, a sampler other than the null
 // simulations'), each run through the fairness tests with its own seed, and the fair ones also

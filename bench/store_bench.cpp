@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved history on every bench history: the start-up load of its file (open, check, read
 // every draw with its date), and one save of a corrected draw and of a new draw into it. Files are
 // real SQLite files in a fresh folder under the system's temporary folder (TMPDIR; on a RAM disk

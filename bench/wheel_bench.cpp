@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel search on the sizes it is held against: for each case the tickets reached with the
 // default budget and time cap on every core, beside the best size known (the covering designs
 // C(v, 6, t) are the "t if t" wheels) and the goal, at most 1.1 times the best known and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a history of a given number of draws, made by the same rules as the built-in history:
 // either as a saved history file, through the store's own first save, so the file is exactly
 // what the program would have written; or, with --csv, as a file of draws as a lottery

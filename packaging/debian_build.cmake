@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Debian package asks of the build, set up before the sources are added: Debian's
 # hardening flags (fortified functions, stack protector, read-only relocations bound at start)
 # and the package's maintainer, whoever builds it.

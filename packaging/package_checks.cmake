@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it makes the package: a Debian package needs a maintainer (the builder,
 # named when the build was configured) and is built with Debian's hardening flags.
 if(CPACK_DEBIAN_PACKAGE_MAINTAINER STREQUAL "")

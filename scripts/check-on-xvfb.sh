@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program on a real X server (Xvfb) under a real window manager (openbox), at scale 1 and 2
 # (QT_SCALE_FACTOR), driven by keys and clicks from outside as a user drives it (xdotool): the
 # focus marks of the entry grid, the Conjunction Analyzer and Patterns, a push button's focus

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inspects a built .deb without installing it: the runtime libraries it declares, its version
 # against the change log, and that every file sits where Debian and the desktop look for it (the
 # programs, stripped; the menu entry and the icon it names, at every size, of that size, and

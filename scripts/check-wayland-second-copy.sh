@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a second copy of lotto-analyzer says on Wayland, with real compositors run headless: weston
 # offers no activation protocol, so whatever the desktop gave the second copy, the running copy
 # can only be told; sway offers xdg-activation-v1, so with the desktop's token the running copy

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the recovery from the pages with what SQLite's shell gets from the same damaged saved
 # histories (scripts/write-damaged-fixtures.sh writes them), one line per damage: the draws
 # outside the damaged pages, the draws the salvage recovers, the draws the shell reads with a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds the names that stand for no real place (example.com, example.net, example.org and any
 # name under .example, .invalid, .test or .localhost, or an address at localhost) in the files
 # given and in every file below the folders given, compressed (.gz) ones read unpacked. Each

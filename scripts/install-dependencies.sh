@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build, the program and the tests need (only the missing
 # ones). Runs apt-get through sudo when not started as root. With --lint also the tools of
 # scripts/lint.sh (clang-format, clang-tidy), which CI and the developers need and users do not.

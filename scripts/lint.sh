@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The source gate.
 #   scripts/lint.sh                 every C++ file under src tests tools bench follows .clang-format,
 #                                   and src/ keeps the layers' include rules (takes a second; run

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws every screen of the program into docs/screenshots/ with `lotto-report render`, on the
 # built-in draws so that the pictures do not depend on what you saved. The random numbers are
 # new at every run. Usage: scripts/make-screenshots.sh [BUILD_FOLDER]   (default: build)

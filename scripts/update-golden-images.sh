@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws every picture listed in tests/golden/cases.txt again with the built lotto-report and
 # overwrites tests/golden/*.png. Run it only when a screen is meant to look different, and look
 # at every changed image before committing it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the desktop's icon files again with the built render_icon and overwrites
 # packaging/icons/hicolor: a PNG at each size the desktop asks for and the scalable SVG, all from
 # the shapes of the window icon (src/resources/pictures.cpp). Run it when the icon is meant to

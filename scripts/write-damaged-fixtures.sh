@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the damaged saved histories that recovery is tested on into a folder (default
 # tests/data/fixtures/damaged): a history of 20 030 draws saved by the store, then each damage
 # (leaves scrambled, sixteen bytes changed, the draws table's root scrambled, the header or the

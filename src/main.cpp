@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the command line, one copy at a time, the saved draws (or the built-in ones), the
 // application object over the Qt frame, the event loop.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seeded draws of six different numbers 1 to 49, shared by the generator of the built-in history
 // and by the benchmarks' long histories. A std::mt19937 (whose output the standard fixes) feeds

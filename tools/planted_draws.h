@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Histories for checking the fairness tests: fair draws, or draws with one bias planted, made by
 // the seeded sampler of draw_sampler.h (a std::mt19937 and sequential weighted picks), which is

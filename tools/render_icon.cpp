@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon for the desktop, drawn from the shapes of the window icon:
 //   render_icon <output.png> [size]   a PNG of size x size pixels (16 to 1024, default 64)
 //   render_icon <output.svg>          the scalable picture, the shapes themselves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes lotto-report's bash completion: the script's template with the tables of the options
 // put in from the program's own option table, so that the completion offers what the program
 // takes. Run by the build: write_completion TEMPLATE OUTPUT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The walk-forward test of the screens' hints: before each draw t, the six numbers a hint ranks
 // highest from the draws before t only, and how many of them draw t holds. The total of those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/chi_square.h"
 
 #include <boost/math/distributions/chi_squared.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chi-square machinery the fairness tests share: the upper-tail probability of a statistic
 // under the chi-square law (from Boost.Math, not from code of ours), and the merging of

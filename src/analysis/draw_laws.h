@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact laws of one fair draw of six numbers from 49, as the fairness tests bin them:
 // - the sum of the six numbers (21 to 279), counted over all C(49, 6) draws, in ten bins of

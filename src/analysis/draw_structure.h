@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a history's draws fall into the groups the homogeneity tests compare: the calendar decade
 // of each draw's date (the 1980s, the 1990s ...), its weekday, and its place among the draws of

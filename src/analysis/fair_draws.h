@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fair draws of the null simulations. Simulation r of a run with seed S draws from its own
 // generator (xoshiro256**) whose state is four outputs of the counter-based SplitMix64 at

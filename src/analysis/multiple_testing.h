@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // p-values that allow for looking at many figures at once. Holm's step-down adjustment turns the
 // p-values of a fixed family into ones that keep the chance of any false alarm in the family at

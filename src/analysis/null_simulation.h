@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated fair histories behind every p-value of the fairness tests: R histories of the
 // same length and dates as the one tested, each drawn from its own generator (fair_draws.h) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check of one ticket against a stretch of the history in its game's prize classes: every
 // draw whose numbers, bonus number and extra digit give the ticket a class under the rules in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // U' V^- U for a symmetric positive semi-definite V, with V^- a generalized inverse, and the
 // rank of V: what a score test needs when its variance has directions of no variation (bins

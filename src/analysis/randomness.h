@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the draws behave like fair draws: the tests of statistics_pass.h over each period of
 // the history (the latest 208, 104, 52, 26 and 12 draws and every draw), each with two p-values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact law of the total of numbers that a run of fair draws shares with six numbers picked
 // before each draw. Whatever rule picks the six from the earlier draws, a fair draw is

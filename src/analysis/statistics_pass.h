@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every fairness statistic of one history in one pass over its draws, the same code for the
 // history itself and for each simulated fair history, so that a simulation costs one pass and

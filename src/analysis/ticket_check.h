@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The check of one ticket against a stretch of the history: every draw that shares three or
 // more numbers with it, and for 3, 4, 5 and 6 shared numbers how many draws did so against how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TAnalyzerApp, the application object "VH": owns the one state object and the stack of window
 // objects (the main window at the bottom, at most one screen of states 1 to 10 on it, and at

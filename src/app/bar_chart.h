@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kit of the bar charts over the number axis (the Frequency Analyzer, the Frequency Chart,
 // the Conjunction Analyzer and the 'OVERDUE' Chart): a count scale fitted to a table of counts,

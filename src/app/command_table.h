@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command table that all windows share: number and period selection, Number UP and DOWN,
 // the period buttons, the opening and closing of screens, About and help. A command that does

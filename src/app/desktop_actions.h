@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's menu commands that are carried out by ordinary desktop dialogs (choosing a
 // file, a confirmation, a table of figures) rather than by a screen drawn on the Canvas. The

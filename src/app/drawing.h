@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawing helpers every screen draws through, and the text helpers for fixed-width fields.
 // Texts are never measured: a value is overwritten in place by the same number of characters.

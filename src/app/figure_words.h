@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words in which the screens name their figures for a screen reader: a drawn text without
 // its padding, a count of times, a count against what chance alone gives. Plain functions of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help dialogs as the loaded history makes them true: where a text names the date of the
 // first draw (the built-in history's Saturday, November 5, 1983), it names the loaded history's

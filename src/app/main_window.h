@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TMainWindow: the main window, and the base of every screen window. A screen's constructor
 // sets ScreenState, creates its buttons and loads its menu; its Paint draws its picture from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The focus mark of a screen's choice of a number 1 to 49 (the entry grid, the tested number of
 // the Conjunction Analyzer and of Patterns): which number the keys have reached, and whether the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row of period buttons and Exit under the Frequency and Conjunction charts.
 

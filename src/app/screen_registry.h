@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of screens: one row per screen state with everything the program, the shared
 // command table, lotto-report and the tests need to know about it: its title and menu, its help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one state object of a run: the history, the two-year window built from it, and the
 // selection the screens share. Owned by the application and passed by reference.

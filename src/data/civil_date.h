@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A day of the Gregorian calendar, January 1, 1901 to December 31, 9999: the date a draw was
 // held. Plain arithmetic on year, month and day, with no time zone and no locale. It knows

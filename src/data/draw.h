@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A draw: six different numbers 1 to 49, six unsigned bytes. Stored ascending, with one
 // historical exception kept as it was entered (see the built-in history); a draw read from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The draw calendar: the game's draw schedule (weekly on Saturdays from November 5, 1983;
 // Wednesdays and Saturdays from January 2, 1991, with one Tuesday draw), which dates the built-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader as a whole: each line through the parts under data/reader (bytes to lines, the
 // dialect, the header, the rows) in turn, the end of the file, and what callers do with a file
 // read.

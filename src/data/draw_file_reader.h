@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader of draw files as lotteries publish them and spreadsheets save them: text in, dated
 // draws out, or the line and what is wrong with it. It finds on its own what a file leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The draw history: every draw in order (the archive, index 0 = the first draw) with the date it
 // was held, the ring of the latest 208 draws and its header (ring position and completed passes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding a draw by its day. The days of a history rise from draw to draw or stay: a day may hold
 // several draws, which stand one after the other, and a day's first draw is the first of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The draws that hold a number, found without a branch per number: the draws' bytes are read
 // eight at a time and every byte equal to the number shows as the top bit of its byte in a mask.

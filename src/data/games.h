@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The games whose draws the program knows how to check: for each, the rule sets its history
 // spans, each holding from a date on (until the next set's date), with what a draw holds beside

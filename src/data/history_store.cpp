@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HistoryStore: the state of the saved history for one run (no file yet, open, or refused after
 // a problem), and the public operations, each handed to the part of data/store/ that does it.
 #include "data/history_store.h"

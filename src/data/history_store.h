@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved history: one SQLite file in the user's data folder that holds every draw of the
 // archive in order with its date and what the game gave beside its numbers (bonus number, extra

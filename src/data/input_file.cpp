@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the user names, opened so that they cannot hang or mislead, and read in pieces.
 #include "data/input_file.h"
 

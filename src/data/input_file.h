@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file the user names to be read once from its start (a file of draws to import or open, a
 // file of tickets to check), opened through the store's file system part so that it can neither

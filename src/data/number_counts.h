@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How often each number was drawn from the first draw up to any draw, without walking every
 // draw: the counts at the end of each block of kCountBlock draws are kept, some 48 KB for a

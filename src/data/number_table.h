@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A value for each lottery number 1 to 49, indexed by the number itself: the counts, scores and
 // bar heights of the screens and reports. Iterating goes over the values of 1 to 49 in order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selection that the screens share for the whole run: which screen is open, the tested
 // number, the period, the selected draw, the random set and the last click. One object, owned

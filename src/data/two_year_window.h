@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working copy of the latest 208 draws, oldest first (rows 1 to 208), and the next draw's
 // row 209 of six zeros. Built from the ring of a history; screens read it, never write it.

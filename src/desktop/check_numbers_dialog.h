@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Check My Numbers...": a ticket against every draw of the history, in the prize classes of the
 // history's game. With the plain game, the draws that shared three or more of its numbers and

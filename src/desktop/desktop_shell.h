@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop layer's end of the main window's menu: a table from command id to an action that
 // works with ordinary Qt widgets (file dialogs, questions, messages, tables), installed on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts the Statistics pop-up's dialogs are made of: result tables that show report rows
 // under the dialog's own column titles and keep their columns across the whole width after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's "File" pop-up: "Open Draws from File..." makes the draws of a file as
 // lotteries publish them the program's history, "Export Draws..." writes the history in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the main window's "Statistics" pop-up, ordinary Qt widgets over the analyses:
 // "Check My Numbers..." (a ticket against every draw), "Fairness of the Draws..." (the fairness

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs of the main window's "Tickets" pop-up, ordinary Qt widgets over the wheels of
 // analysis/wheel: "Make a Wheel..." (the numbers chosen on a 7 x 7 grid, the guarantee, then the

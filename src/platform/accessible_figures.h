@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader reads of a window's picture: the figures it shows, as a list of named
 // items in reading order. Each screen fills the list from the same figure structs its paint

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device context every screen draws on. Text is drawn exactly as given, its cell's top-left
 // at the point, on an opaque background of the text background colour; nothing is measured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog templates: caption, position relative to the owner and size in dialog units, and the
 // controls. A horizontal dialog unit is a quarter of the font's average character width, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the application asks of the windowing system, and what the windowing system reports
 // back. QtHost implements Host over Qt; tests use a headless host that paints into a

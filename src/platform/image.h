@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain bitmap: width x height pixels, row by row, for pictures copied onto a canvas.
 

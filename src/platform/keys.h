@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys a window's picture answers, as the backend reports them: the arrows and the page
 // and end keys that move a selection, Space and Return that press or toggle, and the digits

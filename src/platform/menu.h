@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menu templates (a menu bar of pop-ups, each with command items or nested pop-ups) and the menu
 // a window loads from one: the same items, each grayed or enabled by command id, and the

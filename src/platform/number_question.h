@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small modal question for whole numbers: a label and a field for each, each field with its
 // range and the values it refuses (and why), so that what the user gives is checked before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A canvas that draws nothing and records every operation with the colours in force, so that
 // tests (and measurements) can look at what a paint would show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window object: title, owner, push buttons, the menu it loaded, and its picture drawn by
 // Paint. Own handlers (commands, left clicks and keys) are looked up before the shared command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the ticket check, the fairness tests and the backtest, made from the analysis
 // functions; the program's dialogs show the same rows.

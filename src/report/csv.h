@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // CSV as the report writes it: a header row, then one row per line, fields separated by commas
 // and lines ended by a line feed. A field that holds a comma, a double quote or a line break is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/draw_names.h"
 
 #include "data/draw_calendar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a draw is named to a reader: by its date, and on a date of several draws by its place
 // among them ("Saturday March  1, 1997 (2nd draw)"); a stretch of draws by its first and last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lotto-report game and check: the history's game shown or set, and a ticket checked in it.
 #include "report/game_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report's commands of the history's game: `game` shows it or sets it in the saved
 // history, and `check` holds a ticket against the draws by the numbers shared (the plain game)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import and import --new: reading the file, the new history or the draws added, and the
 // summary of what was done.
 #include "report/import_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report import: a file of draws read whole, then either made a new saved history (--new,
 // the history in place kept aside) of the game --game names or the file's columns show, or held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The draws of a file held against a stored history, for `import` without --new, in one plain
 // step that touches no file. A row dated on or before the latest stored draw must be a stored

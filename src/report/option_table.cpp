@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of lotto-report's option and subcommand tables, and the few functions that read
 // them by name; the shape of a row is in option_table.h.
 #include "report/option_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report's command line as data. Every option once: its names, the kind of value it takes,
 // the field of ReportOptions its value goes to. Every subcommand once: its operand, what it

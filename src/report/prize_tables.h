@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a ticket checked in its game's prize classes (analysis/prize_check.h), as the
 // report writes them and the "Check My Numbers..." dialog shows them: one row for each draw that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report from its command line to its exit code: the options, the history, one
 // subcommand, and every failure as one line on standard error.

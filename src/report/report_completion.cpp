@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of lotto-report's bash completion, written from the option table (see
 // report_completion.h).
 #include "report/report_completion.h"

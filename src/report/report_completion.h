@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bash completion of lotto-report, written from the option table: which options each
 // subcommand (and each of render's screens) takes, the values each takes where they are known

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help texts of lotto-report, written from the option table (see report_help.h).
 #include "report/report_help.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What `lotto-report --help` and `lotto-report SUBCOMMAND --help` print, written from the option
 // table: each subcommand's usage line, its options with their ranges and defaults, the options

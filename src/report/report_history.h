@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history a report works on, chosen as the program chooses it: the user's saved history
 // when there is one, else the built-in one; or the file named by --history; or the built-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of lotto-report: a subcommand, its options and the options every subcommand
 // shares (which history, where the output goes), parsed by the one reader of the options table

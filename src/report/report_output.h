@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the report's output goes: standard output, or a file that is written completely or not
 // at all (a temporary file beside it, renamed into place once every byte is on disk), so that

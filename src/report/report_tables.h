@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of each figure subcommand, made from the same functions the screens paint from:
 // nothing here counts or fits on its own. Only the comparison with chance (the expected count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the option table reads from the screen registry: the screens render draws, in the order
 // it lists them, and the options each takes with its own range (a tested number, its periods, a
 // selected draw); and the value of a range's end once the history is known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws one screen of the real program and hands back its client area. The program runs on
 // real Qt widgets (the offscreen platform when there is no display) and is driven as a user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report wheel: the fewest tickets the search finds for a pool of numbers and a
 // guarantee, written as CSV (ticket,n1,...,n6) with a summary line on standard error; or, with

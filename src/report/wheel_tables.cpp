@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables and sentences of a wheel (see wheel_tables.h).
 #include "report/wheel_tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables and sentences of a wheel as lotto-report wheel writes them and the program's
 // Tickets dialogs show them: the tickets (ticket,n1,...,n6), the M-sets a checked wheel misses

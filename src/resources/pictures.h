@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's picture "BITMAP_1" (221 x 150, 16 colours) and the program's icon "VH",
 // both drawn by code of ours when first asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/screen_factory.h"
 
 #include "screens/dated/data_entry_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The accessible tree of every screen, walked through Qt's accessibility interfaces on real
 // widgets as a screen reader walks it: the frame is a window with the role of a frame, its
 // client area a pane whose first children are the screen's figures in reading order, and each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key path on real Qt widgets, pressed as a user presses them: a draw entered with the
 // keyboard alone and read back from the saved file through the export table; the focus mark of
 // the entry grid, the Conjunction Analyzer and Patterns, shown only once a key is used and gone

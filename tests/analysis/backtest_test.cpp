@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk-forward backtest: the hints' figures kept draw by draw against the screens' own
 // functions, a history rigged so that one hint wins and one loses, the exact law of the shared
 // total, the family and its adjusted p-values, ties, stepping and the draws after a date.

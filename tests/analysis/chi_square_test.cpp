@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chi-square law's upper tail against published tables and closed forms, and the merging
 // of bins that expect too little.
 #include "analysis/chi_square.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holm's adjustment, the Monte Carlo p-value and Westfall and Young's min-p worked by hand.
 #include "analysis/multiple_testing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket check in a game's prize classes: the class each draw gives, the rule set in force on
 // its date, the payouts the game's file gave, and the exact chances of every class against a
 // count over every draw a fair machine can make.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fairness tests on simulated histories from a sampler other than the null simulations'
 // (tools/planted_draws.h): on fair draws every test's p-values are uniform and the family-wise
 // false alarm is about 5 %; each test finds the bias it is made for.

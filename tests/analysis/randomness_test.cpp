@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fairness statistics worked out by hand on small fixtures, the exact laws they are held
 // against, the groups of the homogeneity tests, and the p-values from the simulations.
 #include "analysis/randomness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The null simulations: the groups a history's dates give, fair draws that depend on the seed
 // and the simulation alone, and p-values that do not depend on the threads that work them.
 #include <gtest/gtest.h>

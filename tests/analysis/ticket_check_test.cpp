@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket check: the draws that share three or more numbers with a ticket, and the summary
 // of 3 to 6 shared numbers against chance.
 #include "analysis/ticket_check.h"

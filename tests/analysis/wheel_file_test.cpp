@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a player's wheel: the tickets of the forms it comes in, and the line of the first
 // fault.
 #include "analysis/wheel/wheel_file.h"

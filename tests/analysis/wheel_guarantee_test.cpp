@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's forms of a wheel: the pool ("1-12,15"), the guarantee ("3if6"), the
 // seconds and the seed, each accepted as given or refused with its one-line reason.
 #include "analysis/wheel/wheel_guarantee.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a wheel would have won: the wins and the draws won of every class over small histories
 // whose answer is counted by hand, beside the expectations of as many independent random
 // tickets, for the plain game and for a game whose rules change within the history.

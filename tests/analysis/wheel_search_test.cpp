@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for a wheel: the optimal sizes reached with a fixed seed and a small budget, the
 // same wheel whatever the number of threads, every wheel passing the exhaustive check; and the
 // incremental cost it anneals on, against the exhaustive count, with and without a prescribed

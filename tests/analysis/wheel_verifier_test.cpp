@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exhaustive check of a wheel against designs whose answer is known, a wrong one among
 // them; the lower bounds and the chance of the guarantee's condition; what a wheel does
 // against one draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each command reaches and what it changes, screen state by screen state, with probe
 // screens that record the commands they receive.
 #include "app/command_table.h"

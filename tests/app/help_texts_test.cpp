@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help texts that name the first draw's date name the loaded history's first date, and the
 // built-in history's help reads word for word as it always has; on real Qt widgets a longer date
 // still fits every text's rectangle.

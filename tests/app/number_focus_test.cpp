@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus of a number choice: where the arrows, Home and End take it on each layout, the
 // digits typed one after the other, and when the mark shows.
 #include "app/number_focus.h"

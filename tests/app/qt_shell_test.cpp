@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on real Qt widgets: the main window, the Frequency Analyzer and back; closing
 // the frame and Escape on every kind of window.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry of screens against the menus and dialogs it names: a row that points at a menu or
 // dialog that does not exist, or at a help command its menu does not hold, would leave the user
 // with a screen without a menu or a help item that does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen state machine and the menu graying, on the headless host.
 #include <gtest/gtest.h>
 

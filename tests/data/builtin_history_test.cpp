@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped history: the draws and totals on record, the agreement of header, ring and archive,
 // and that everything else in it looks like chance.
 #include "data/builtin_history.h"

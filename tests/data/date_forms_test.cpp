@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date parser of the draw file reader on its own: every form it reads, what is no date at
 // all (another kind of column), and a date form with a fault in it.
 #include "data/reader/date_forms.h"

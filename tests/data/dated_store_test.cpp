@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved history's dates: every draw keeps its own date through saves and restarts, a new
 // draw gets the next draw date, dates that are not real or do not rise are damage, and a file of
 // the first format (no dates) is upgraded once, with a copy of it kept beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of published draw files: every form it reads, every fault with its line, the
 // bounds on lines and files, reading in pieces, and a long run of random and mutated input.
 #include "data/draw_file_reader.h"

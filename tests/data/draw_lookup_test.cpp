@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a draw by its day over a plain list of rising days, several draws on one day among
 // them: the first draw of a day, the next after a day without one, the last where none is
 // after, all within the range asked for; and the moves a week or a month back or ahead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk over the draws that hold a number: the draws a comparison of every draw finds, for
 // every alignment of the range against the eight-byte words it reads, at either end of the
 // archive, and for damaged rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of games: which rule set holds on a date, and which class a ticket's matches give.
 #include "data/games.h"
 

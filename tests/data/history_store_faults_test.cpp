@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved history when one call to the disk fails: every read, write, sync, lock and unlock a
 // save or a start-up makes is failed in turn through a test VFS, and every call the store makes
 // to the file system itself (a look at the file, a folder made, a temporary, a copy, a flush, a

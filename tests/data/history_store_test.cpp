@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved history on real SQLite files in a temporary folder: the first save and the later
 // ones, a restart on the same file, the change log, every file the start-up check must refuse,
 // every way a save can fail, and a process killed while saving.

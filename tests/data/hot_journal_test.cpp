@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play-back of a hot journal: a real one, left by a write caught half done in a saved
 // history, gives the file SQLite's own rollback gives; journals that hold nothing leave the file
 // as it is; a damaged record stops the play-back there and says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new history in place of the saved one while other programs use the file, on real files in a
 // temporary folder: a save under way in another process keeps the file from being moved until
 // it is done, a program that opened the file before is told afterwards that it was replaced, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts the history keeps at the end of every block of draws: a count up to any index is
 // the count of walking every draw, through block ends, appends that fill a block, and
 // corrections on either side of one.

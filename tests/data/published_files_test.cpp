@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader on a file in each form that lotteries publish (rows written for these tests, under
 // tests/data/fixtures/published), every field of every row; the encodings and line ends; the
 // order of a date's draws; the names a header gives its columns; and what a caller that keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw file reader's columns on their own: what each header name says (in any case and
 // spacing, with or without accents), and the winners and payouts of a prize class as files
 // write them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draw file reader's text: the same two draws in every encoding it reads (UTF-8 with and
 // without its byte order mark, Windows-1252, UTF-16 and UTF-32 of either byte order by their
 // mark) and with every line end (LF, CR LF, CR alone), whole and a byte at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The salvage of a table's rows on real saved histories damaged in each way recovery must
 // survive: every draw outside the damage comes back as it was saved, and the losses name the
 // damaged pages and nothing else; cells of one row id decided by the b-tree or the caller; rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page reader on real SQLite files in a temporary folder: a saved history read as SQLite
 // reads it (rows, page kinds, trees, free space, against SQLite's own page statistics), values
 // of every stored form, overflow chains whole and broken, free space, and the page size found

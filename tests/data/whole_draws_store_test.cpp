@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved history keeps each draw whole: its bonus number, extra digit and draw number,
 // several draws on one date in their order, each prize class's winners and payout, the
 // history's game and the file it came from, through a new history, corrections, added draws and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved history that this user can read but not write: a file system mounted read-only, a
 // folder this user may not write in, a file this user may not write. The start-up shows its
 // draws read-only and says which it is; every save is refused with the same cause, and the file

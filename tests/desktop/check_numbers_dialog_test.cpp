@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Check My Numbers on real Qt widgets over small hand-built histories of a game: the draws that
 // won a class with their dates (a date's second draw named as such), bonus numbers, draw
 // numbers and payouts, the summary's two decimals, the extra digit asked for where the game

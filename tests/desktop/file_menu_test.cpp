@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's File pop-up on real Qt widgets: a file of published draws opened through
 // it (the file dialog bypassed, the message boxes answered as a user would), the history it
 // replaces kept aside, faults that change nothing, export, and the built-in draws again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Statistics dialogs on real Qt widgets: the same figures as lotto-report check,
 // randomness and backtest on the same history, the clipboard text, a ticket that is not six
 // different numbers, and simulations and a backtest stopped half way while the window keeps

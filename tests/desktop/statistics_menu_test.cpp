@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's Statistics pop-up on the real program: each item opens its dialog on the
 // draws the program works on, and the pop-up is grayed while a screen is open.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tickets pop-up on real Qt widgets: a small wheel made through the grid by mouse and
 // keyboard, the same tickets and file as lotto-report wheel, Copy and Ctrl+C; a search stopped
 // half way that still shows a checked wheel; a wheel file checked with its missed sets; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the reader of draw files on any bytes, whole and in two pieces.
 // Built with -DLOTTO_FUZZ=ON and clang; run as build/tests/fuzz_import [corpus folder].
 #include <cstddef>

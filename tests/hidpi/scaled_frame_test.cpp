@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame at a device pixel ratio above 1 (CTest runs these at 1.5 and at 2): the client area
 // shows the whole picture, each logical pixel on its own device pixels, and a click lands on
 // the logical pixel under it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note in a lock file: those kept out read the address its holder wrote last, whatever was
 // in the file before; a holder that ends leaves no note behind. A file that is not this user's
 // plain file is neither locked, nor written, nor read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box that asks for whole numbers: a spin box a field, OK only while every value is
 // accepted with the reason shown when one is not, Return taking the values and Escape nothing.
 #include "platform/qt/number_dialog.h"

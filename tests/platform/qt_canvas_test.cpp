@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel rules of QtCanvas on tiny images: end points left out, right and bottom edges of
 // rectangles left out, wide pens centred, dotted pens, opaque text backgrounds.
 #include "platform/qt/qt_canvas.h"

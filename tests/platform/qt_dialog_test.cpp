@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates on real Qt widgets: every text fits its rectangle in the program font, and a
 // help dialog opened from a menu closes with OK leaving the screen as it was.
 #include "platform/qt/qt_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt host's backing images: a paint that also draws outside painting shows both, and an
 // invalidated rectangle is repainted without erasing what lies around it.
 #include "platform/qt/qt_host.h"

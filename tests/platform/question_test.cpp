@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-answer question on real Qt widgets: its texts as given, the first answer by its
 // button, and the cautious second answer by its button, by Escape and by closing the box.
 #include "platform/qt/question.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts shaped once and drawn from the store look exactly as Qt draws them directly, on a fresh
 // canvas and on a later one that finds them already shaped; lines walked pixel by pixel and box
 // outlines keep their pixels when drawn in one batch, also at a device pixel ratio of 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built lotto-analyzer started as a user starts it: its command line, with its exit
 // statuses and what it prints, answered before any window opens.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the package ships names no invented address: scripts/find-placeholders.sh finds every
 // name that stands for no real place and nothing else, and the build's install, every file of
 // it, holds none.

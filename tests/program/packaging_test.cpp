@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page and the bash completion of lotto-report know every subcommand and every
 // option that the program's own help names, so neither falls behind when one is added: the
 // manual page writes each subcommand's usage line as the option table does, and the completion

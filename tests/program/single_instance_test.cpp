@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy for one saved history, with real processes of the program: a second copy brings the
 // first forward and ends, also when the two have different runtime folders or one of them has
 // none it can use; it hands the first the file it was given and the desktop's activation token,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check, randomness and backtest on the command line: their rows on the built-in history and
 // on a saved history rigged so that one hint wins and one loses, and every bad option as one
 // line with exit code 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built lotto-report importing files of up to 64 MB that are not what a file of draws looks
 // like, and a million draws: its peak resident memory (the kernel's high-water mark of the
 // child, as wait4 reports it) stays under 150 MB; a fault ends it with status 1 and a line that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import when the system's lock calls start failing at some point of the run: whatever it says
 // agrees with what the file holds afterwards. Imported means the file holds the draws, "nothing
 // was imported" means it does not, and an outcome the program could not read back is told as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // import --new racing a plain import on the same saved history, both the built lotto-report in
 // processes of their own, started a few milliseconds apart in either order, a hundred times. The
 // new history always takes the file's place whole; the plain import either finishes before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import: files of draws held against a saved history in a real SQLite file in a temporary
 // folder: new draws added with their dates, stored draws checked and left alone, every kind of
 // bad row refused with its line and the file left exactly as it was, a round trip through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file a report command reads, named by the user as something other than a plain file: a
 // pipe with draws is read as the file would be (the shell's <(...) gives one), a FIFO that no
 // program writes to is refused as nothing to read instead of waiting for ever, and a folder, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a ticket checked in prize classes as the report writes them (dates as the report
 // writes dates, six decimals, empty fields where a draw has nothing, payouts in units with two
 // decimals), and a draw named by its date and its place on a date of several draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved history this user may read but not write, for the report: the subcommands that only
 // read its draws work on them, and an import is refused with the real cause, the file left as it
 // was.

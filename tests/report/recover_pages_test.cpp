@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // recover on saved files damaged in every way a disk damages them: every draw outside the damaged
 // pages comes back, in order, through lotto-report, with what was left out told, and the
 // damaged file (and its journal) left as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lotto-report recover on saved files the program refuses: the draws it can read written in the
 // export format, the rows left out named with why, the file itself left as it was, and import
 // --new bringing the written draws back as a saved history.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // render: each screen of the real program on Qt widgets, reached as a user reaches it; the
 // picture is the one a user sees after the same clicks.
 #include <gtest/gtest.h>

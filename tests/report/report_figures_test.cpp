@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every figure subcommand against the figures the screens paint from and the values their
 // tests pin, run in-process on the built-in history.
 #include <gtest/gtest.h>

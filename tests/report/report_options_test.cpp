@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: every kind of bad option is one line on standard error that names the
 // option and what is allowed, with exit code 2 and nothing on standard output; --help works for
 // the program and for every subcommand, and tells each option's range and default and the exit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built lotto-report started as a user starts it: its exit codes, its standard output and
 // error, the files it writes, and the program's data folder it finds on its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lotto-report run in the test's own process, with its output caught, and the small things the
 // report tests share: CSV lines split into fields, files read back.

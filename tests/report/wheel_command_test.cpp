@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lotto-report wheel from its parsed request: the tickets and the summary line a player sees,
 // the check of a player's own file of tickets with its exit codes, and every bad request or
 // file as one line; from its command line: the faults of the options, the draws read only for

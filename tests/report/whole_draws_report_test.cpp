@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lotto-report on whole draws, in real SQLite files in a temporary folder: each published form
 // imported with every field the saved history keeps; export then import --new giving back
 // every field; the next file a game publishes adding exactly its new draws; the history's game

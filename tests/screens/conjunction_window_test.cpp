@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Conjunction Analyzer: its counts and scale on small fixture windows, its drawing, the
 // clicks that pick the tested number (the screen on real Qt widgets: tests/screens_qt).
 #include "screens/recent/conjunction_window.h"

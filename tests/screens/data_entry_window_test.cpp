@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data entry screen over the entry date screen: its picture, the grid's click cells,
 // selection, deselection, sorting and the dropped seventh number; "Save New Data and Exit" into
 // a real file with a restart on it; a save that fails (the grid on real Qt widgets:

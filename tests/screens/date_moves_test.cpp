@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date screens answer a click on a day of the month shown, the keys and "Go to Date...":
 // each takes the draw a click on the day would (the first of a day of several, the next after a
 // day without one, the last where none is after), stays within the variant's bounds and

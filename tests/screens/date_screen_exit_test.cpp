@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart and the trend graph opened from their date screens, and their Exit: back on the date
 // screen with the same draw, its menu whole again, its picture painted, and the selection made
 // meanwhile kept for the other screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date selection screen: its navigation bounds, the calendar block of a selection, what
 // each variant shows and leaves for the next screen (the picture on real Qt widgets:
 // tests/screens_qt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date screens, the chart and the trend graph on histories with dates of their own: one
 // weekly from 1955 and one twice a week ending in the last days of 2399.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Frequency Chart: its figures on the built-in history and small fixtures, its picture, and
 // the way there and back from the chart's date screen.
 #include "screens/dated/frequency_chart_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Frequency Analyzer's figures and its drawing, on small fixture histories.
 #include "screens/recent/frequency_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 'OVERDUE' Chart: the weighted segment scores, their shift and scale, the drawing (the
 // chart on real Qt widgets: tests/screens_qt).
 #include "screens/recent/overdue_window.h"

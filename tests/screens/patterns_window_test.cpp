@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Patterns screen: its fixed picture, the row bands of clicks, the marks of the tested
 // number, headless (on real Qt widgets: tests/screens_qt).
 #include "screens/recent/patterns_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Random Number Generator: the block glyphs, the six tiles of the sorted set, a new set on
 // request, headless (on real Qt widgets: tests/screens_qt).
 #include "screens/recent/random_window.h"

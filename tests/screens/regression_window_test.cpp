@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Regression Analyzer: its fits against values worked out by hand on a small fixture
 // window, the texts exactly as drawn, the trend lines, the number commands that repaint it, and
 // headless (the screen on real Qt widgets: tests/screens_qt).

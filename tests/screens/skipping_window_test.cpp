@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Skipping Habit Table: the gap counts on small fixture archives and the built-in history,
 // the table as drawn after the commands that change it, headless (on real Qt widgets:
 // tests/screens_qt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Trend Graph: its span, end and points on the built-in history and a fixture that leaves the
 // window, its picture, the number commands and the way there and back from the graph's date
 // screen.

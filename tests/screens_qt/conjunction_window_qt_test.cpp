@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Conjunction Analyzer on real Qt widgets: its bars, digits and header after a click.
 #include <gtest/gtest.h>
 

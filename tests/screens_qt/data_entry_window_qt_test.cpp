@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data entry grid on real Qt widgets: its frames, texts and slots as the user clicks, and
 // the question asked when the window is closed with changed numbers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date selection screen on real Qt widgets: the framed day, the number boxes, the texts kept
 // inside the frame, and no trace of earlier selections after many moves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Time Period pop-up on the program's menu bar, on a history with dates of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Frequency Chart on real Qt widgets: its bars, axes and end date, and the way back to its
 // date screen.
 #include <gtest/gtest.h>

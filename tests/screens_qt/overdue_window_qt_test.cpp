@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 'OVERDUE' Chart on real Qt widgets: its bars, rating axis and labels.
 #include <gtest/gtest.h>
 

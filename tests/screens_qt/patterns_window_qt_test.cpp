@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Patterns screen on real Qt widgets: its fixed picture and the marks a click turns yellow.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Random Number Generator on real Qt widgets: the tiles of the sorted set and of a new one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Regression Analyzer on real Qt widgets: its texts, marks and trend lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Skipping Habit Table on real Qt widgets: a redrawn table matches a fresh one.
 #include <gtest/gtest.h>
 

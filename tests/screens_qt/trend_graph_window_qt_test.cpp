@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Trend Graph on real Qt widgets: its lines and grid, the number commands, and the way back
 // to its date screen.
 #include <gtest/gtest.h>

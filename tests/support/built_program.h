@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program of the build started as a user starts it, in an environment the test chooses, with
 // its exit status and what it printed.

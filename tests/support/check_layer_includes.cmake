@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under src/ includes a header of a layer it may not use, or Qt outside the
 # layers that may. Run as: cmake -DSOURCE_DIR=<src> -P check_layer_includes.cmake
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A piece of a test run as a user whom permission bits stop: the test's own user, or, when the
 // tests run as root (whom they do not stop), another user in a child process. The text the piece

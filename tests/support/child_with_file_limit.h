@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A piece of a test run in a child process whose files cannot grow past a limit: the way a full
 // disk refuses a write, and one that works for root too.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws every committed icon file under ICONS (a hicolor folder) again with RENDER_ICON into
 # OUTPUT and fails unless each equals the committed one byte for byte.
 file(GLOB_RECURSE committed RELATIVE ${ICONS} ${ICONS}/*)

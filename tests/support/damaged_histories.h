@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saved histories written by the real store, and copies of them damaged in each way that
 // recovery from the pages must survive: leaf pages scrambled, a few bytes changed, the draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data entry grid's click cells: the centre of number n's cell, for the headless and the
 // on-screen tests of the entry screen.

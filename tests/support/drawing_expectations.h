@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Expectations on a recorded picture: a text at its place, in its colour, on the light grey
 // background the screens write on.

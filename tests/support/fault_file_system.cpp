@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test file system that fails one chosen call: the counting, and each call passed on to the
 // system's own or failed.
 #include "support/fault_file_system.h"

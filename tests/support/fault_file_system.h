@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FileSystem over the system's own that fails one chosen call: the Nth look at a path, folder
 // made, held file made, hold taken, copy, file flush, folder flush, rename, rename that replaces

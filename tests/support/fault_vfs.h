@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A SQLite VFS over the default one that fails one chosen call: the Nth read, write, sync, lock
 // or unlock of any file a connection opens, with the I/O error SQLite's own VFS would report, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host without a display: paints into RecordingCanvases and records what the application
 // asked for (invalidated rectangles, dialogs run, messages shown, the end of the program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files and programs of another user, for tests that run as one user: the named files (matched by
 // the file itself, not its name, so a file opened through any path counts) and the programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real program on real Qt widgets (offscreen under CTest): the frame, its buttons and menu
 // bar, the backing images. Tests press buttons and choose menu items as a user would, then look

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the Random Number Generator's tiles back from a picture: the glyphs, the tile places
 // and colours, the number a slot shows; for the headless and the on-screen tests of the screen.

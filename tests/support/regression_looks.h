@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Regression Analyzer's periods as the user sees them, for the headless and the on-screen
 // tests of the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Skipping Habit Table's cells: the top left of the count text of a column and a row, for
 // the headless and the on-screen tests of the table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of the test's own under the system's temporary folder, removed with everything in it,
 // and small helpers to read, write and list the files a test looks at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point: a QApplication exists for the tests that use real Qt widgets (on the
 // offscreen platform under CTest), --lotto-build-dir tells tests where programs were built, and
 // --lotto-scale-factor runs the widgets at that device pixel ratio (fractions as they are).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks the Wayland compositor for an activation token, as a launcher does for the program it
 // starts, and prints it: request_activation_token [APP_ID]. Exit status 1 when the compositor
 // offers no xdg_activation_v1 or gives no token.

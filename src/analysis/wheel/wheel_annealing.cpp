@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/wheel/wheel_annealing.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local search that shrinks a wheel: simulated annealing over a fixed number of tickets
 // with the count of unmet M-sets as the cost, after K. J. Nurmela and P. R. J. Östergård,

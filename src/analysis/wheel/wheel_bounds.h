@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What can be said of a wheel before any is built: the fewest tickets any wheel of a guarantee
 // can have, and how often a draw meets the guarantee's condition at all.

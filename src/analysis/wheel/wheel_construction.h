@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The constructive start of the search: a greedy wheel that meets every M-set of the pool,
 // built one ticket at a time. Each ticket starts from the first M-set (in rank order) that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search's picture of a candidate wheel: its tickets (blocks of six pool points), and for
 // every class of M-sets (each set alone, or the orbits of a prescribed symmetry, see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a player's wheel, as lotto-report wheel writes it (a header, then one row a
 // ticket: its number and six numbers) or as a plain list of six numbers a line. Fields may be

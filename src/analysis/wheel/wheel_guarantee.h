@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a wheel promises and over which numbers: the player's pool (7 to 30 different numbers
 // from 1 to 49) and the guarantee "T if M": whenever M of the six drawn numbers are in the pool,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a wheel's tickets would have won over the draws of a history, in the prize classes of
 // the history's game (data/games.h; the plain game counts 6, 5, 4 and 3 matched numbers), beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search's random numbers, the same on every machine and standard library: xoshiro256**
 // seeded through splitmix64, and a bounded draw by multiplication. (The standard's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A wheel for a pool and a guarantee, as few tickets as the search finds. A fixed list of
 // annealing runs, spread over the machine's cores (std::thread), each with its own prescribed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subsets of a pool of up to 30 points as bit masks (point i is bit i), and the index of all
 // subsets of one size: each has a rank, its place in colexicographic order, which is the order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A symmetry the search may prescribe for a wheel: a permutation of the pool's points, made of
 // cycles of given lengths (the remaining points stay fixed), and the orbits of the M-sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exhaustive check of a wheel, apart from the search that made it: every M-subset of the
 // pool is tried against the tickets. A ticket holds T of an M-set exactly when some T-subset

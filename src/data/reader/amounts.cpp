@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Winners and payouts from their fields.
 #include "data/reader/amounts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The counts and sums of money of a prize class as files write them: winners as a whole
 // number, its thousands grouped or not ("1.234", "1,234", "1 234"), and a payout with or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date parser: the text cut into tokens (numbers, words, marks), the table of month and
 // weekday names, each numeric and named form, and the check that the day is one of the calendar.
 #include "data/reader/date_forms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date forms of draw files, a parser of its own: 1997-03-01, 01.03.1997 (a final dot
 // allowed), "March 1, 1997", "Mar 1 1997", "1 March 1997" and "01-Mar-1997", each with or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The separator of a draw file and the splitting of its lines into fields.
 #include "data/reader/dialect.h"
 

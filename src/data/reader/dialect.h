@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialect of a draw file: which of comma, semicolon and tab separates its fields, found from
 // its first line that holds one, and how a line splits into fields: a field may be quoted (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte order marks, UTF-8, Windows-1252 and the UTF-16 and UTF-32 decoder.
 #include "data/reader/encodings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encodings a draw file's text may come in, each turned into UTF-8, which the rest of the
 // reader reads: the byte order mark that names UTF-8, UTF-16 or UTF-32 at the start of a file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game a draw file's columns make plain, from the names its header gives them.
 #include <array>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a draw file as columns: a row's line worked out from its place, the columns of the
 // other fields made when a row first needs them, the rows turned oldest first, the columns
 // handed over to the history made from them.

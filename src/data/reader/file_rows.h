@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A draw as a file gives it, and the rows of a file as columns. Beside its date and six numbers
 // in the drawn order a row may carry a bonus number, an extra digit, the game's own draw number,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header names and the layouts made from a header or from a first row.
 #include "data/reader/header.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header of a draw file: which column is what. A first line in which no field reads as a
 // date names the columns, in any case and spacing, with or without accents:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row's numbers, bonus numbers, extra digit, draw and sequence numbers and prize classes.
 #include "data/reader/row_values.h"
 

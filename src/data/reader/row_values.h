@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row's values read from its fields and checked on their own: each draw's six numbers (six
 // different whole numbers 1 to 49, in the drawn order) and its bonus number (1 to 49, not one of

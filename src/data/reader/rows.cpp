@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A row's date and draws, the direction of the dates, a date's draws in their order, and where a
 // file's game changed to more numbers.
 #include "data/reader/rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of a draw file once its layout is known: each row's date and values read and checked
 // (row_values.h), the dates held to one direction through the file, and the draws of each date

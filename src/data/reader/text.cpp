@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File text as the reader's messages quote it, and the UTF-8 check that it rests on.
 #include "data/reader/text.h"
 

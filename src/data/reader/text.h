@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small text helpers that every part of the draw file reader shares: the classes of the ASCII
 // characters a draw file is made of, trimming a field, reading a whole number, and file text as

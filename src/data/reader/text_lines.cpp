@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A draw file's bytes to its lines.
 #include "data/reader/text_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first step of reading a draw file: its bytes, fed in pieces of any size, to numbered lines
 // of UTF-8 text. Here are the bounds on the file's size and on a line's length (a line too long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and configuring the store's SQLite connections, and SQLite's result codes in the
 // store's terms.
 #include "data/store/connection.h"

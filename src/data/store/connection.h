@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite under RAII: a connection, a prepared statement, and a transaction that rolls back unless
 // it was committed; every connection the store opens is opened here. This is also the one place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The draws of a file read through the load's SQL function, and the rows of the change log.
 #include "data/store/draw_rows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the rows of an open file: every draw in one pass, and the change log. The draws are
 // the start-up's longest work, so they come through SQLite without a call per value: the load's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file's tables, header, statements and column values.
 #include "data/store/file_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history file's format: its tables, the header that marks it as ours (the application id
 // and the format number, SQLite's user_version), the statements that read and write it, and how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the store's files: the history, its journal, temporaries and files kept aside.
 #include "data/store/file_names.h"
 

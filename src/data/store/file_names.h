@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of every file the store makes beside the history file, and nothing else decides
 // them:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporaries, leftovers, copies kept beside the history and the renames that put a file in
 // place.
 #include "data/store/file_replace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files put in place whole or not at all, through FileSystem: the temporary a new file is
 // written into, the leftovers of a crash, the byte copy kept beside a file before it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The store's one window on the operating system: every call the store makes to the file system
 // beside SQLite's own (which go through SQLite's VFS) is a method of FileSystem, so that a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps from each earlier format of the history file to the next, and the upgrade that runs
 // them.
 #include "data/store/format_upgrade.h"

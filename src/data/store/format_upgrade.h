@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The upgrade of a file of an earlier format to the current one, after the load has read and
 // checked it: a copy of the file is kept beside it first ("format-<n>"), then one transaction

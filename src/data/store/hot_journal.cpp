@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play-back of a hot rollback journal onto a copy of the database file's bytes.
 #include "data/store/hot_journal.h"
 

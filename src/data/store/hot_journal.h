@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays back the rollback journal that an interrupted write left beside a database file (a hot
 // journal) onto a copy of the file's bytes in memory: the result is the file as it was before

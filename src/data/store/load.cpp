@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's readings of the history file and the verdict drawn from them.
 #include "data/store/load.h"
 

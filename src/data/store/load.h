@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up's reading of the history file and its verdict. A file is damaged only when it is
 // proven: two separate readings, each on a connection of its own, find the same fault in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's texts: the messages the program shows and the reasons they carry.
 #include "data/store/messages.h"
 

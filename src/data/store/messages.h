@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of the store that the user reads, apart from the code that decides when they are
 // said: the reasons a refused save, a failed second reading, an upgrade or a save that could not

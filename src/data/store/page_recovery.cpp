@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RecoverFromPages: the draws of a damaged history from its pages.
 #include "data/store/page_recovery.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The draws of a damaged history read from its pages themselves, for recovery when SQLite's own
 // reading stops early: it needs neither a readable schema nor a readable root page. A hot

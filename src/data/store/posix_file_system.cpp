@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's own FileSystem: the store's only calls to the operating system outside SQLite.
 #include <fcntl.h>
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text fit to show: printable ASCII and well-formed UTF-8 kept, every other byte as \xNN.
 #include "data/store/printable.h"
 

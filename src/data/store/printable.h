@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from a file, or from SQLite about a file, made fit to show to the user.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite's quick check, and the thread that runs it beside the reading of the draws.
 #include "data/store/quick_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite's quick check of a whole file (its structure, and every NOT NULL and CHECK), on the
 // reading connection or on a connection and thread of its own beside the reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RecoverDraws: what can still be read of a saved file that cannot be loaded, through SQLite
 // and from the file's pages, whichever finds more.
 #include "data/draw_calendar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The salvage of one table's rows from the cells the page reader decodes.
 #include "data/store/row_salvage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Collects the rows of one table from the pages of a damaged SQLite file (see
 // sqlite_page_reader.h): every table leaf cell that decodes with the table's shape (the count of

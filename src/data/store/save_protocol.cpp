@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transaction of a save, the reading back after a failed commit, and the whole new file.
 #include "data/store/save_protocol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a save reaches the file. A change to an open file is one transaction: it checks that the
 // file still holds what memory shows, writes each changed draw and its log row (with the numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page reader: the layout of b-tree pages, the page size found from the pages, the freelist,
 // the trees from their roots, and the cells of table leaf pages with their overflow chains.
 #include "data/store/sqlite_page_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a SQLite database file from its pages alone, for recovering what a damaged file still
 // holds: no part of it is trusted before it is checked, and nothing here needs the file to be

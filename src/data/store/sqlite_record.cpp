@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest pieces of the SQLite file format that the page reader decodes: the database
 // header, variable-length integers and records (a header of serial types, then the values).
 // Every length is checked against the bytes there are, as the bytes may be damaged.

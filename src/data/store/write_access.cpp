@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a save can write to the history file, and the real cause when it cannot.
 #include "data/store/write_access.h"
 

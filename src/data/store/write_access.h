@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether this user can save to a history file that the start-up has read, and if not, the real
 // cause: a file system mounted read-only, a folder this user may not write in (every save writes

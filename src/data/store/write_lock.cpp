@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write lock of a history file about to be moved aside: an exclusive transaction on it, or
 // the file's own lock when SQLite cannot take it as a database.
 #include "data/store/write_lock.h"

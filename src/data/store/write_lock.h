@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history file's write lock, held while a new history takes the file's place: SQLite's own
 // exclusive lock on the file, which every writer of it takes before it writes, so that a save of

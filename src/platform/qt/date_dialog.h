@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small modal box that asks for one day: a prompt and a date field (year, month, day, typed
 // section by section, or picked from its calendar with Alt+Down), OK and Cancel. Return takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/file_ownership.h"
 
 #include <fcntl.h>

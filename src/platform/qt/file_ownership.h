@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whose an open file is, and who is at the other end of a local socket: what the one-copy rule
 // asks before it trusts a file in the runtime folder or beside the saved history. The questions

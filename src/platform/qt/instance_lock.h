@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An exclusive lock on a file, held for as long as the object lives. The kernel drops the lock
 // when the holder ends, however it ends, so a crash never keeps the next holder out. The holder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal box of a NumberQuestion: its text, a spin box for each field with its label, and OK
 // and Cancel. OK (and Return) are taken only while every field's value is accepted; the line

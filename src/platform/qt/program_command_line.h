@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of lotto-analyzer: --help and --version answer at once, before any window
 // (and without a display); Qt's own options (-platform NAME, -style NAME, -reverse...) are left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one font of the program's pictures and dialogs. Layouts place texts at fixed points and
 // never measure them, so the font decides whether a field fits: DejaVu Sans Condensed Bold at

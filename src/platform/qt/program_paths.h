@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program keeps the user's files: the data folder of the application's name, which
 // both the program and lotto-report use for the saved draws.

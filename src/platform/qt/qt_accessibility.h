@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame and its drawn client area as a screen reader sees them. The frame is a window with
 // the role of a frame; the client area is a pane whose children are the figures of the top

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Canvas over a QPainter on an image. Lines and rectangle outlines are laid down pixel by
 // pixel in the window's own coordinates, so that the pixel rules hold exactly: a line leaves out

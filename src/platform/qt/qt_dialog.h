@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a modal dialog from a template and runs it until OK or Close. Dialog units are
 // converted with the base units of the program font: a quarter of the horizontal unit across

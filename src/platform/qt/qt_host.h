@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt backend: one top-level frame shows the top window object of the application: its
 // title in the caption, its menu in the menu bar ("Help" at the right end), its push buttons,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user does to the frame, done by the program itself: a left click on a push button or
 // in the client area, a menu item chosen, and the wait until Qt has delivered what that queued.

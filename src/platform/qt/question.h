@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A question with two answers in a small modal box over the program's window, for the rare
 // choice the program cannot make for the user. Escape and closing the box give the second,

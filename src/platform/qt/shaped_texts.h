@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts of the program font, shaped once and kept, and drawn once for each pair of colours and
 // kept as the pixels of their box. Shaping a text (finding its glyphs, their kerning and its

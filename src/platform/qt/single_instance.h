@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One copy of the program for one saved history. The first copy holds a lock in the user's
 // runtime folder and one beside the saved history, and listens on a local socket (only for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing the program's window forward when a later copy asks. On X11 the window raises itself
 // and takes the keyboard. On Wayland a program may not: it asks the compositor through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data entry screen: the six numbers of one draw, an existing one among the latest 208 to
 // correct it or the next one to enter it, set by left clicks on a 7 by 7 grid of the numbers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/dated/date_moves.h"
 
 #include "app/command_ids.h"

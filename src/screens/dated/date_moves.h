@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the date screens' calendar clicks, keys and "Go to Date..." take the selection: the day
 // under a point of the calendar, the draw of a day within the variant's bounds (a day's first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The date selection screen, in three variants: the Frequency Chart's end date, the entry of new
 // or changed draw numbers, and the Trend Graph's start date. It shows the month of the selected

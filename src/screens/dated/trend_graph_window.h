@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Trend Graph: one number followed through up to 600 consecutive archive draws from the draw
 // chosen on the graph's date screen. A red line starts at the zero line, moves up 7.17 pixels at

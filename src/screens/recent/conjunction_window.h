@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Conjunction Analyzer: for the tested number, how many draws of one of the five recent
 // periods each other number shares with it, as bars over the number axis on a count scale

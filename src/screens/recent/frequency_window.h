@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Frequency Analyzer: how many times each number was drawn in one of the five recent
 // periods, as bars over the number axis on a count scale whose baseline is the smallest count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/recent/overdue_window.h"
 
 #include "app/bar_chart.h"

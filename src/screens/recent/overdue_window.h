@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 'OVERDUE' Chart: a 0 to 10 rating of every number, from hot (drawn more often than the
 // expected 6 in 49 in the latest draws) to cold (overdue). The latest 208 draws are weighed in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Patterns: the latest 208 draws as one picture, a column per draw (oldest at the left) and a
 // row per number (1 at the top). Every drawn number leaves a one-pixel mark in its row; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Random Number Generator: the six numbers of the random set, ascending, as six large tiles
 // that alternate between a top and a bottom row. Numbers are drawn in the program's own block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Regression Analyzer: for the tested number, when it was drawn over the latest 208 draws
 // and the least-squares trend of its drawing frequency in each of the five recent periods.

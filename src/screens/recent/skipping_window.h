@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Skipping Habit Table: for the tested number and the selected period, how many draws the
 // number skipped between one appearance and the next, as a table of 10 by 10 cells. Cell (r, c)
