@@ -28,7 +28,7 @@ command -v sqlite3 >/dev/null || {
 report="$build/src/lotto-report"
 [ -x "$report" ] || { echo "$report is missing: cmake --build $build --target bench" >&2; exit 1; }
 
-for program in bench_screens bench_store bench_analysis bench_import bench_write_history bench_process_probe bench_bare_window; do
+for program in bench_screens bench_store bench_analysis bench_check bench_import bench_write_history bench_process_probe bench_bare_window; do
   if [ ! -x "$bin/$program" ]; then
     echo "$bin/$program is missing: cmake --build $build --target bench" >&2
     exit 1
@@ -53,6 +53,9 @@ echo "== saved history"
 "$bin/bench_store" "${benchmark_options[@]}" --benchmark_out="$work/store.json"
 echo "== analyses"
 "$bin/bench_analysis" "${benchmark_options[@]}" --benchmark_out="$work/analysis.json"
+echo "== ticket check"
+"$bin/bench_check" "${benchmark_options[@]}" --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$work/check.json"
 echo "== import"
 "$bin/bench_import" "${benchmark_options[@]}" --benchmark_out="$work/import.json"
 
@@ -148,10 +151,10 @@ while IFS=$'\t' read -r name time unit problem; do
   case "$unit" in
     ns) factor=0.001 ;; us) factor=1 ;; ms) factor=1000 ;; s) factor=1000000 ;; *) factor=1 ;;
   esac
-  [[ "$name" == Store/* || "$name" == Analysis/* || "$name" == Import/* || "$name" == Export/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
+  [[ "$name" == Store/* || "$name" == Analysis/* || "$name" == Import/* || "$name" == Export/* || "$name" == Check/* ]] && factor="$(awk -v f="$factor" 'BEGIN { print f / 1000 }')"
   result[$name]="$(awk -v t="$time" -v f="$factor" 'BEGIN { print t * f }')"
 done < <(medians "$work/screens.json"; medians "$work/store.json"; medians "$work/analysis.json"
-         medians "$work/import.json")
+         medians "$work/import.json"; medians "$work/check.json")
 
 context() { awk -v key="\"$1\":" '$1 == key { sub(/^[^:]*: */, ""); sub(/,$/, ""); gsub(/"/, ""); print; exit }' "$work/screens.json"; }
 load_average="$(awk -F'[][]' '/"load_avg":/ { n = split($2, v, ","); for (i = 1; i <= n; ++i) printf "%s%.2f", (i > 1 ? ", " : ""), v[i]; exit }' "$work/screens.json")"
@@ -371,6 +374,22 @@ table="$work/results.md"
     echo "| ${history_title[$history]} | $(shown "Analysis/Backtest/AllHints/$history") |" \
          "$(shown "Analysis/Backtest/Floor/$history") | $against | $goal | $met |" \
          "$(shown "Analysis/Randomness/Observed/$history") | $(shown "Analysis/Check/$history") |"
+  done
+  echo
+  echo "#### Ticket check at a million draws (ms)"
+  echo
+  echo "A ticket checked against every draw; the floor is one 64-bit mask made from each draw's six"
+  echo "numbers, ANDed with the ticket's and its bits counted. In prize classes the same draws carry"
+  echo "Canada's bonus numbers and each winning draw is given its class."
+  echo
+  echo "| Check | Time | Floor | Against the floor | Goal | |"
+  echo "|---|---:|---:|---:|---|---|"
+  for kind in Plain Classes; do
+    against="$(ratio "${result[Check/$kind/1M]:-}" "${result[Check/Floor/1M]:-}")"
+    title="shared numbers (plain game)"
+    [ "$kind" = Classes ] && title="in prize classes (Canada's game)"
+    echo "| $title | $(shown "Check/$kind/1M") | $(shown Check/Floor/1M) | $against | ≤ 2 × floor |" \
+         "$([ "$against" = — ] && echo — || verdict "$against" 2) |"
   done
   echo
   echo "#### Fairness tests with their simulations, 5 000 draws (ms, on the clock on the wall)"
