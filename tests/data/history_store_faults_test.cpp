@@ -42,23 +42,6 @@ DrawHistory Applied(DrawHistory history, const std::vector<Change>& changes) {
   return history;
 }
 
-// Everything a history holds beside its ring: the draws with their dates and extras, the
-// payouts, the game and the file it came from.
-struct Whole {
-  std::vector<DatedDraw> draws;
-  std::map<int, std::vector<ClassPayout>> payouts;
-  std::string game;
-  std::string source;
-  friend bool operator==(const Whole&, const Whole&) = default;
-};
-Whole WholeOf(const DrawHistory& history) {
-  Whole whole{{}, history.Payouts(), history.Game(), history.SourceName()};
-  for (int i = 0; i < history.TotalDraws(); ++i) {
-    whole.draws.push_back({history.DateOf(i), history.ArchiveDraw(i), history.ExtrasOf(i)});
-  }
-  return whole;
-}
-
 // A further draw of the latest date and a later one, with extras, payouts and their file.
 AddedDraws NextFilesDraws(const DrawHistory& history) {
   const CivilDate latest = history.DateOf(history.TotalDraws() - 1);

@@ -54,22 +54,6 @@ void Exec(const fs::path& file, const char* sql) {
   sqlite3_close(db);
 }
 
-// Everything a history holds, for comparing two of them whole.
-struct Whole {
-  std::vector<DatedDraw> draws;
-  std::map<int, std::vector<ClassPayout>> payouts;
-  std::string game;
-  std::string source;
-  friend bool operator==(const Whole&, const Whole&) = default;
-};
-Whole WholeOf(const DrawHistory& history) {
-  Whole whole{{}, history.Payouts(), history.Game(), history.SourceName()};
-  for (int i = 0; i < history.TotalDraws(); ++i) {
-    whole.draws.push_back({history.DateOf(i), history.ArchiveDraw(i), history.ExtrasOf(i)});
-  }
-  return whole;
-}
-
 // 300 draws of a game with a bonus number, an extra digit and draw numbers, two draws on its
 // dates from index 100 to 103, payouts for its latest two draws, its game and its file.
 DrawHistory GameHistory() {

@@ -55,4 +55,12 @@ HeadlessApp::HeadlessApp(DrawHistory history)
   app->Start();
 }
 
+WholeHistory WholeOf(const DrawHistory& history) {
+  WholeHistory whole{{}, history.Payouts(), history.Game(), history.SourceName()};
+  for (int i = 0; i < history.TotalDraws(); ++i) {
+    whole.draws.push_back({history.DateOf(i), history.ArchiveDraw(i), history.ExtrasOf(i)});
+  }
+  return whole;
+}
+
 }  // namespace lotto::test

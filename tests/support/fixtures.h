@@ -2,7 +2,9 @@
 #pragma once
 // Small histories for tests, and an application started on a headless host.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/analyzer_app.h"
@@ -24,6 +26,17 @@ DrawHistory EvenHistory(int count, const std::vector<Draw>& latest = {});
 std::vector<CivilDate> DrawDays(CivilDate first, int count, std::vector<int> weekdays);
 // A history of EvenHistory's numbers held on the given dates.
 DrawHistory DatedHistory(const std::vector<CivilDate>& dates);
+
+// Everything a history holds beside its ring (the draws with their dates and extras, the
+// payouts, the game and the file it came from), for comparing two histories whole.
+struct WholeHistory {
+  std::vector<DatedDraw> draws;
+  std::map<int, std::vector<ClassPayout>> payouts;
+  std::string game;
+  std::string source;
+  friend bool operator==(const WholeHistory&, const WholeHistory&) = default;
+};
+WholeHistory WholeOf(const DrawHistory& history);
 
 // An application with every screen, started on a headless host.
 struct HeadlessApp {
