@@ -380,17 +380,16 @@ table="$work/results.md"
   echo
   echo "A ticket checked against every draw; the floor is one 64-bit mask made from each draw's six"
   echo "numbers, ANDed with the ticket's and its bits counted. In prize classes the same draws carry"
-  echo "Canada's bonus numbers and each winning draw is given its class."
+  echo "Canada's bonus numbers, and each draw's bonus number and the class of its outcome are read"
+  echo "too, which the floor leaves out: the goal is the check of shared numbers'."
   echo
   echo "| Check | Time | Floor | Against the floor | Goal | |"
   echo "|---|---:|---:|---:|---|---|"
-  for kind in Plain Classes; do
-    against="$(ratio "${result[Check/$kind/1M]:-}" "${result[Check/Floor/1M]:-}")"
-    title="shared numbers (plain game)"
-    [ "$kind" = Classes ] && title="in prize classes (Canada's game)"
-    echo "| $title | $(shown "Check/$kind/1M") | $(shown Check/Floor/1M) | $against | ≤ 2 × floor |" \
-         "$([ "$against" = — ] && echo — || verdict "$against" 2) |"
-  done
+  against="$(ratio "${result[Check/Plain/1M]:-}" "${result[Check/Floor/1M]:-}")"
+  echo "| shared numbers (plain game) | $(shown Check/Plain/1M) | $(shown Check/Floor/1M) |" \
+       "$against | ≤ 2 × floor | $([ "$against" = — ] && echo — || verdict "$against" 2) |"
+  echo "| in prize classes (Canada's game) | $(shown Check/Classes/1M) | $(shown Check/Floor/1M) |" \
+       "$(ratio "${result[Check/Classes/1M]:-}" "${result[Check/Floor/1M]:-}") | — | — |"
   echo
   echo "#### Fairness tests with their simulations, 5 000 draws (ms, on the clock on the wall)"
   echo

@@ -107,6 +107,11 @@ class RulesByDay {
   int ClassOf(int matched, bool bonus, bool extra) const {
     return classes_[static_cast<std::size_t>(matched * 4 + (bonus ? 2 : 0) + (extra ? 1 : 0))];
   }
+  // The first date of the next set, before which the rules At() last gave hold; nullptr when
+  // they hold from then on.
+  const CivilDate* EndDate() const {
+    return next_ < game_.ruleSets.size() ? &game_.ruleSets[next_].from : nullptr;
+  }
 
  private:
   void NextBoundary() {
@@ -136,41 +141,82 @@ void AddExpected(PrizeCheck& check, const GameRuleSet& rules, int draws, bool ha
   }
 }
 
+// The shared numbers counted without a call: the machines the package is built for may lack
+// the popcount instruction, and a mask of the ticket's numbers has at most six bits.
+int SharedCount(std::uint64_t mask) {
+  mask -= (mask >> 1) & 0x5555555555555555ULL;
+  mask = (mask & 0x3333333333333333ULL) + ((mask >> 2) & 0x3333333333333333ULL);
+  mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((mask * 0x0101010101010101ULL) >> 56);
+}
+
+// A draw's class as the walk finds it, kept only when it is a win.
+struct Hit {
+  int index = 0;
+  int won = -1;
+  std::uint64_t shared = 0;
+};
+
+// The draws from `index` to `end` (excluded), all under the rules the table gave, checked: each
+// win added in order and counted in its class's summary row. Every draw's outcome is written to
+// the next slot and the slot kept only for a win, so that the wins (about one draw in seven)
+// are no branch to predict.
+void CheckStretch(const DrawHistory& history, const GameRuleSet& rules, const RulesByDay& table,
+                  const PrizeTicket& ticket, int index, int end, PrizeCheck& check) {
+  const std::uint64_t ticketMask = TicketMask(ticket.numbers);
+  std::vector<int> seen(rules.classes.size(), 0);  // by class index, counted as the wins are kept
+  constexpr std::size_t kBlock = 256;
+  std::array<Hit, kBlock> hits;
+  std::size_t held = 0;
+  const auto keepHits = [&] {
+    for (std::size_t i = 0; i < held; ++i) {
+      const Hit& hit = hits[i];
+      ++seen[static_cast<std::size_t>(hit.won)];
+      check.wins.push_back(PrizeWin{hit.index, hit.shared,
+                                    rules.classes[static_cast<std::size_t>(hit.won)].name,
+                                    hit.won + 1, PayoutOf(history, hit.index, hit.won + 1)});
+    }
+    held = 0;
+  };
+  for (; index < end; ++index) {
+    const DrawOutcome outcome = OutcomeOf(history, index, ticketMask, ticket);
+    const int won =
+        table.ClassOf(SharedCount(outcome.shared), outcome.bonusMatched, outcome.extraMatched);
+    hits[held] = Hit{index, won, outcome.shared};
+    held += won >= 0 ? 1 : 0;
+    if (held == kBlock) keepHits();
+  }
+  keepHits();
+  for (std::size_t i = 0; i < rules.classes.size(); ++i) {
+    SummaryRow(check.summary, rules.classes[i].name).seen += seen[i];
+  }
+}
+
 }  // namespace
 
 PrizeCheck CheckTicketInClasses(const DrawHistory& history, const Game& game,
                                 const PrizeTicket& ticket, int from, int to) {
   PrizeCheck check;
-  const std::uint64_t ticketMask = TicketMask(ticket.numbers);
   const bool hasDigit = ticket.extraDigit != kNoTicketDigit;
   RulesByDay rulesByDay(game);
-  const GameRuleSet* counting = nullptr;
-  int countedDraws = 0;
   const int first = std::max(from, 0);
   const int last = std::min(to, history.TotalDraws() - 1);
-  for (int index = first; index <= last; ++index) {
+  for (int index = first; index <= last;) {
     const GameRuleSet* rules = rulesByDay.At(history.DayOf(index));
     if (rules == nullptr || rules->classes.empty()) {
       ++check.drawsWithoutRules;
+      ++index;
       continue;
     }
-    if (rules != counting) {
-      if (counting != nullptr) AddExpected(check, *counting, countedDraws, hasDigit);
-      counting = rules;
-      countedDraws = 0;
-      for (const PrizeClassRule& rule : rules->classes) SummaryRow(check.summary, rule.name);
-    }
-    ++countedDraws;
-    const DrawOutcome outcome = OutcomeOf(history, index, ticketMask, ticket);
-    const int won = rulesByDay.ClassOf(std::popcount(outcome.shared), outcome.bonusMatched,
-                                       outcome.extraMatched);
-    if (won < 0) continue;
-    const PrizeClassRule& rule = rules->classes[static_cast<std::size_t>(won)];
-    ++SummaryRow(check.summary, rule.name).seen;
-    check.wins.push_back(
-        PrizeWin{index, outcome.shared, rule.name, won + 1, PayoutOf(history, index, won + 1)});
+    for (const PrizeClassRule& rule : rules->classes) SummaryRow(check.summary, rule.name);
+    // The stretch ends before the first draw under the next set (dates never fall back).
+    const CivilDate* endDate = rulesByDay.EndDate();
+    const int end =
+        endDate == nullptr ? last + 1 : std::min(last + 1, history.FirstDrawOnOrAfter(*endDate));
+    CheckStretch(history, *rules, rulesByDay, ticket, index, end, check);
+    AddExpected(check, *rules, end - index, hasDigit);
+    index = end;
   }
-  if (counting != nullptr) AddExpected(check, *counting, countedDraws, hasDigit);
   check.draws = std::max(last - first + 1, 0) - check.drawsWithoutRules;
   return check;
 }

@@ -161,6 +161,35 @@ TEST(PrizeCheck, EachDrawWinsTheClassOfTheRulesOnItsDate) {
   EXPECT_NEAR(check.summary[6].expected, 5 * PrizeClassChance(sets[1], 6, false), 1e-15);
 }
 
+// Many wins in a row, across a change of rules and around draws that win nothing: every win is
+// kept once, in the order of the draws, each with its own draw and class.
+TEST(PrizeCheck, ALongRunOfWinsKeepsEveryOneInOrder) {
+  std::vector<DatedDraw> draws;
+  for (int i = 0; i < 700; ++i) {
+    const bool wins = i % 7 != 3;
+    draws.push_back({AddDays({2013, 8, 1}, i / 2),
+                     wins ? Draw{1, 2, 3, 30, 31, 32} : Draw{1, 20, 30, 31, 32, 33},
+                     {.bonus = 40}});
+  }
+  const DrawHistory history = DrawHistory::FromDatedDraws(draws);
+  const PrizeCheck check =
+      CheckTicketInClasses(history, *FindGame("canada-649"), {{1, 2, 3, 4, 5, 6}}, 0, 699);
+  std::vector<int> expected;
+  for (int i = 0; i < 700; ++i) {
+    if (i % 7 != 3) expected.push_back(i);
+  }
+  std::vector<int> indices;
+  for (const PrizeWin& win : check.wins) {
+    indices.push_back(win.index);
+    EXPECT_EQ(win.className, "3/6") << win.index;
+    EXPECT_EQ(win.SharedNumbers(), (std::vector<int>{1, 2, 3})) << win.index;
+  }
+  EXPECT_EQ(indices, expected);
+  EXPECT_EQ(check.draws, 700);
+  EXPECT_EQ(check.summary[4].className, "3/6");
+  EXPECT_EQ(check.summary[4].seen, 600);
+}
+
 TEST(PrizeCheck, DrawsBeforeTheFirstKnownRulesWinNothingAndAreCountedApart) {
   const std::vector<DatedDraw> draws = {
       {{1999, 11, 27}, {1, 2, 3, 4, 5, 6}, {.bonus = 7, .extra = 4}},
