@@ -184,32 +184,19 @@ const Cells kCanadianWins = {
     {"63", "Saturday January  4, 2014 (2nd draw)", "3", "4 5 6", "3063", "23", "", "3/6", ""},
 };
 
-TEST(OpenGame, TheCanadianFileIsCheckedInTheGamesPrizeClassesAndKeepsItsGame) {
-  Program program;
-  program.toOpen = program.Path("lotto649.csv");
-  const std::vector<CanadianRow> rows = CanadianRows();
-  ASSERT_EQ(rows.size(), 209u);
-  WriteFile(program.toOpen, CanadianFile(rows));
-  {
-    BoxAnswers answers({kReplaceButton, kOk});
-    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
-    ASSERT_EQ(answers.seen.size(), 2u);
-    EXPECT_EQ(answers.seen[0].caption, "Open Draws from File");
-    EXPECT_EQ(answers.seen[0].text,
-              "The 209 draws, from Saturday June  1, 2013 to Wednesday May 27, 2015, in\n" +
-                  program.toOpen.string() +
-                  "\nwill replace the current 1017 draws, from Saturday November  5, 1983 to "
-                  "Wednesday February 26, 1997.\n\nLeft out of the file: PRODUCT.\n\nThere is no "
-                  "saved file of the current draws to keep aside.");
-    EXPECT_EQ(answers.seen[0].entry, "Canada's Lotto 6/49");
-    EXPECT_EQ(answers.seen[0].note, "The game: Canada's Lotto 6/49, from the file's columns.");
-    EXPECT_EQ(answers.seen[1].caption, "Draws Replaced");
-  }
-  const DrawHistory& history = program.qt.App().State().history;
-  ASSERT_EQ(history.TotalDraws(), 209);
-  EXPECT_EQ(history.Game(), "canada-649");
+// What the questions said while the file chosen was opened through the menu, the list's entry
+// of that text picked first (none: the one preselected) and the buttons of those texts clicked.
+std::vector<BoxAnswers::Seen> OpenThroughTheMenu(Program& program, const std::string& entry,
+                                                 std::vector<std::string> buttons) {
+  BoxAnswers answers(std::move(buttons));
+  if (!entry.empty()) answers.ChooseEntry(entry);
+  EXPECT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
+  return answers.seen;
+}
 
-  // Check My Numbers, from the Statistics pop-up, over the program's draws.
+// What Check My Numbers, opened from the Statistics pop-up, shows for the ticket 1 to 6 (given
+// in another order).
+CheckSeen CheckThroughTheMenu(Program& program) {
   CheckSeen seen;
   QTimer::singleShot(0, [&] {
     auto* dialog = dynamic_cast<CheckNumbersDialog*>(QApplication::activeModalWidget());
@@ -219,22 +206,58 @@ TEST(OpenGame, TheCanadianFileIsCheckedInTheGamesPrizeClassesAndKeepsItsGame) {
     SaveScreenshot(dialog->grab().toImage(), "open-game-canada-check");
     dialog->reject();
   });
-  ASSERT_TRUE(program.qt.ChooseMenu(cm_CheckNumbers));
-  EXPECT_EQ(seen.status,
+  EXPECT_TRUE(program.qt.ChooseMenu(cm_CheckNumbers));
+  return seen;
+}
+
+// The game of the history in the saved file, as the next start loads it.
+std::string SavedGame(const fs::path& file) {
+  if (!fs::exists(file)) return "(no saved file)";
+  StartupHistory startup = LoadOrBuiltin(file);
+  return startup.message ? "(" + *startup.message + ")" : startup.history.Game();
+}
+
+// Each row of the summary as "class, draws, chance gives".
+std::vector<std::string> SummaryRows(const Cells& summary) {
+  std::vector<std::string> rows;
+  for (const auto& row : summary) rows.push_back(row[0] + ", " + row[1] + ", " + row[2]);
+  return rows;
+}
+
+TEST(OpenGame, TheCanadianFileIsCheckedInTheGamesPrizeClassesAndKeepsItsGame) {
+  Program program;
+  program.toOpen = program.Path("lotto649.csv");
+  const std::vector<CanadianRow> rows = CanadianRows();
+  ASSERT_EQ(rows.size(), 209u);
+  WriteFile(program.toOpen, CanadianFile(rows));
+  const std::vector<BoxAnswers::Seen> seen = OpenThroughTheMenu(program, "", {kReplaceButton, kOk});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].caption, "Open Draws from File");
+  EXPECT_EQ(seen[0].text,
+            "The 209 draws, from Saturday June  1, 2013 to Wednesday May 27, 2015, in\n" +
+                program.toOpen.string() +
+                "\nwill replace the current 1017 draws, from Saturday November  5, 1983 to "
+                "Wednesday February 26, 1997.\n\nLeft out of the file: PRODUCT.\n\nThere is no "
+                "saved file of the current draws to keep aside.");
+  EXPECT_EQ(seen[0].entry, "Canada's Lotto 6/49");
+  EXPECT_EQ(seen[0].note, "The game: Canada's Lotto 6/49, from the file's columns.");
+  EXPECT_EQ(seen[1].caption, "Draws Replaced");
+  ASSERT_EQ(program.qt.App().State().history.TotalDraws(), 209);
+  EXPECT_EQ(program.qt.App().State().history.Game(), "canada-649");
+
+  const CheckSeen check = CheckThroughTheMenu(program);
+  EXPECT_EQ(check.status,
             "Checked against all 209 draws, Saturday June  1, 2013 to Wednesday May 27, 2015, in "
             "the prize classes of Canada's Lotto 6/49.");
-  EXPECT_EQ(seen.titles, (std::vector<std::string>{"How often the draws gave each prize class",
-                                                   "The draws that won a prize class"}));
-  EXPECT_EQ(seen.draws, kCanadianWins);
+  EXPECT_EQ(check.titles, (std::vector<std::string>{"How often the draws gave each prize class",
+                                                    "The draws that won a prize class"}));
+  EXPECT_EQ(check.draws, kCanadianWins);
   // Fair draws give 209 C(6,3) C(43,3) / C(49,6) = 3.69 draws of three; the free play's 2/6
   // only in the 178 draws from September 18, 2013 on, 178 C(6,2) C(42,4) / C(49,6) = 21.37.
-  ASSERT_EQ(seen.summary.size(), 7u);
-  std::vector<std::string> classes;
-  for (const auto& row : seen.summary) classes.push_back(row[0] + " " + row[1]);
-  EXPECT_EQ(classes, (std::vector<std::string>{"6/6 0", "5/6 + Bonus 1", "5/6 0", "4/6 0", "3/6 1",
-                                               "2/6 + Bonus 1", "2/6 (free play) 1"}));
-  EXPECT_EQ(seen.summary[4][2], "3.69");
-  EXPECT_EQ(seen.summary[6][2], "21.37");
+  EXPECT_EQ(SummaryRows(check.summary),
+            (std::vector<std::string>{"6/6, 0, 0.00", "5/6 + Bonus, 1, 0.00", "5/6, 0, 0.00",
+                                      "4/6, 0, 0.20", "3/6, 1, 3.69", "2/6 + Bonus, 1, 2.57",
+                                      "2/6 (free play), 1, 21.37"}));
 
   // The saved file keeps the game and every draw's bonus and draw number: after a restart the
   // same ticket wins the same classes.
@@ -256,43 +279,37 @@ TEST(OpenGame, TheGameChosenInTheListIsTheNewHistorys) {
     const char* button;  // kReplaceButton or kCancelButton
     std::string preselected;
     std::string note;  // under the list as it opened
+    int draws;         // of the program's history after the answer
     std::string game;  // of the program's history after the answer
+    std::string saved;
   };
   const std::string canadian = CanadianFile(CanadianRows());
   const std::string fromColumns = "The game: Canada's Lotto 6/49, from the file's columns.";
+  const std::string noColumn =
+      "The game: numbers matched only, since no column of the file names a game.";
   const Row rows[] = {
-      {"a file of no game", PlainFile(210), "", kReplaceButton, "Numbers matched only",
-       "The game: numbers matched only, since no column of the file names a game.", ""},
+      {"a file of no game", PlainFile(210), "", kReplaceButton, "Numbers matched only", noColumn,
+       210, "", ""},
       {"a file of no game, a game chosen", PlainFile(210), "Poland's Lotto", kReplaceButton,
-       "Numbers matched only",
-       "The game: numbers matched only, since no column of the file names a game.", "poland-lotto"},
+       "Numbers matched only", noColumn, 210, "poland-lotto", "poland-lotto"},
       {"the Canadian file, no game chosen", canadian, "Numbers matched only", kReplaceButton,
-       "Canada's Lotto 6/49", fromColumns, ""},
+       "Canada's Lotto 6/49", fromColumns, 209, "", ""},
       {"the Canadian file, another game chosen, then cancelled", canadian, "Germany's Lotto 6aus49",
-       kCancelButton, "Canada's Lotto 6/49", fromColumns, ""},
+       kCancelButton, "Canada's Lotto 6/49", fromColumns, 1017, "", "(no saved file)"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Program program;
     program.toOpen = program.Path("draws.csv");
     WriteFile(program.toOpen, row.file);
-    const bool replaced = std::string(row.button) == kReplaceButton;
-    BoxAnswers answers({row.button, kOk});
-    if (!row.entry.empty()) answers.ChooseEntry(row.entry);
-    ASSERT_TRUE(program.qt.ChooseMenu(cm_OpenDrawsFromFile));
-    ASSERT_EQ(answers.seen.size(), replaced ? 2u : 1u);
-    EXPECT_EQ(answers.seen[0].entry, row.preselected);
-    EXPECT_EQ(answers.seen[0].note, row.note);
-    const DrawHistory& history = program.qt.App().State().history;
-    EXPECT_EQ(history.TotalDraws(), replaced ? 210 - (row.file == canadian ? 1 : 0) : 1017);
-    EXPECT_EQ(history.Game(), row.game);
-    if (!replaced) {
-      EXPECT_FALSE(fs::exists(program.store.File()));
-      continue;
-    }
-    StartupHistory startup = LoadOrBuiltin(program.store.File());
-    ASSERT_FALSE(startup.message) << *startup.message;
-    EXPECT_EQ(startup.history.Game(), row.game);
+    const std::vector<BoxAnswers::Seen> seen =
+        OpenThroughTheMenu(program, row.entry, {row.button, kOk});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].entry, row.preselected);
+    EXPECT_EQ(seen[0].note, row.note);
+    EXPECT_EQ(program.qt.App().State().history.TotalDraws(), row.draws);
+    EXPECT_EQ(program.qt.App().State().history.Game(), row.game);
+    EXPECT_EQ(SavedGame(program.store.File()), row.saved);
   }
 }
 
