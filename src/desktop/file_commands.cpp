@@ -17,8 +17,10 @@
 #include "app/command_ids.h"
 #include "data/builtin_history.h"
 #include "data/draw_calendar.h"
+#include "data/games.h"
 #include "data/history_store.h"
 #include "desktop/desktop_shell.h"
+#include "platform/qt/choice_question.h"
 #include "platform/qt/question.h"
 #include "report/csv.h"
 #include "report/report_tables.h"
@@ -166,19 +168,53 @@ void Replace(DesktopShell& shell, DrawHistory next, const std::string& what,
                                           NewHistoryMessage(started.Value(), store->File()));
 }
 
-// The file's draws, after the question, replace the program's.
+// The title as a list shows it, with a capital first letter ("The British Lotto ...").
+std::string EntryText(std::string_view title) {
+  std::string text(title);
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
+// The replacement question with the game of the new history to choose, the one the file's
+// columns show preselected: the name chosen, or nothing when the user cancelled.
+std::optional<std::string_view> AskReplaceWithGame(const DesktopShell& shell, std::string text,
+                                                   std::string_view ofFile) {
+  const std::span<const Game> games = Games();
+  ChoiceQuestion question;
+  question.caption = kOpenDrawsCaption;
+  question.text = std::move(text);
+  question.listLabel = kGameListLabel;
+  question.listName = kGameListName;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    question.entries.push_back(EntryText(games[i].title));
+    if (games[i].name == ofFile) question.chosen = static_cast<int>(i);
+  }
+  question.noteOf = [games, ofFile](int entry) {
+    return GameChoiceText(games[static_cast<std::size_t>(entry)].name, ofFile);
+  };
+  question.firstAnswer = kReplaceButton;
+  question.secondAnswer = kCancelButton;
+  const std::optional<int> chosen = AskChoiceQuestion(shell.DialogParent(), question);
+  if (!chosen) return std::nullopt;
+  return games[static_cast<std::size_t>(*chosen)].name;
+}
+
+// The file's draws, after the question, replace the program's, with the game chosen in it.
 void OpenDrawFile(DesktopShell& shell, const std::filesystem::path& file) {
   std::optional<DrawFile> draws = ReadWithOrder(shell, file);
   if (!draws) return;
   TAnalyzerApp& app = shell.App();
+  const std::string_view ofFile = GameOfFile(*draws);
   DrawHistory next = TakeHistory(*draws);
   next.SetSourceName(file.filename().string());
   const Replacement replacement{app.State().history, next, file, HasSavedFile(app),
                                 app.Store() != nullptr};
-  if (!AskQuestion(shell.DialogParent(), kOpenDrawsCaption,
-                   ReplacementQuestion(replacement, &*draws), kReplaceButton, kCancelButton)) {
-    return;
-  }
+  const std::optional<std::string_view> game =
+      AskReplaceWithGame(shell, ReplacementQuestion(replacement, &*draws), ofFile);
+  if (!game) return;
+  // The store keeps the game with the draws: StartNewHistory saves it in the new file.
+  next.SetGame(*game == kPlainGame ? std::string() : std::string(*game));
   const std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
   Replace(shell, std::move(next), what, file.filename().string());
 }
@@ -260,6 +296,21 @@ std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* 
     text += "\n\nThere is no saved file of the current draws to keep aside.";
   }
   return text;
+}
+
+std::string GameChoiceText(std::string_view chosen, std::string_view ofFile) {
+  auto title = [](std::string_view name) {
+    const Game* game = FindGame(name);
+    return std::string(game != nullptr ? game->title : name);
+  };
+  std::string text = "The game: " + title(chosen);
+  if (chosen == ofFile) {
+    return text + (ofFile == kPlainGame ? ", since no column of the file names a game."
+                                        : ", from the file's columns.");
+  }
+  text += ", chosen in the list; ";
+  return text + (ofFile == kPlainGame ? std::string("no column of the file names a game.")
+                                      : "the file's columns show " + title(ofFile) + ".");
 }
 
 void OpenGivenDrawsFile(DesktopShell& shell, const std::filesystem::path& file) {

@@ -4,12 +4,14 @@
 // lotteries publish them the program's history, "Export Draws..." writes the history in the
 // export format and says how many draws it wrote where, and "Use the Built-in Draws" goes back
 // to the draws that come with the program. The file dialogs open in the folder last used in
-// the run. A history is replaced only after the user confirms it, and the saved file it
-// replaces is kept aside under a new name; any fault leaves everything as it was and says why.
+// the run. A history is replaced only after the user confirms it (choosing, for a file, the
+// game its draws are of, preselected from the file's columns), and the saved file it replaces
+// is kept aside under a new name; any fault leaves everything as it was and says why.
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "data/draw_file_reader.h"
 #include "data/draw_history.h"
@@ -52,10 +54,18 @@ struct Replacement {
 };
 std::string ReplacementQuestion(const Replacement& replacement, const DrawFile* file = nullptr);
 
+// The line under the confirmation's list of games: the game chosen (a name from the table of
+// games) and how: as the file's columns show it (`ofFile`, kPlainGame where they show none), or
+// chosen in the list instead. "The game: Canada's Lotto 6/49, from the file's columns."
+std::string GameChoiceText(std::string_view chosen, std::string_view ofFile);
+
 inline constexpr const char* kOpenDrawsCaption = "Open Draws from File";
 inline constexpr const char* kUseBuiltinCaption = "Use the Built-in Draws";
 inline constexpr const char* kReplaceButton = "Replace the Draws";
 inline constexpr const char* kCancelButton = "Cancel";
+// The confirmation's list of the games; its mnemonic is in neither button's text.
+inline constexpr const char* kGameListLabel = "&Game of the draws:";
+inline constexpr const char* kGameListName = "Game of the draws";
 inline constexpr const char* kDrawsNotOpenedCaption = "Draws Not Opened";
 inline constexpr const char* kDrawsNotReplacedCaption = "Draws Not Replaced";
 inline constexpr const char* kDrawsReplacedCaption = "Draws Replaced";

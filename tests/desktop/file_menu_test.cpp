@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +20,7 @@
 #include "data/history_store.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/file_commands.h"
+#include "support/box_answers.h"
 #include "support/fixtures.h"
 #include "support/qt_app.h"
 
@@ -31,44 +28,6 @@ namespace lotto::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers the message boxes as they open, in turn, with the button of the given text, and
-// keeps what each one said.
-class BoxAnswers {
- public:
-  struct Seen {
-    std::string caption;
-    std::string text;
-  };
-
-  explicit BoxAnswers(std::vector<std::string> buttons) : buttons_(std::move(buttons)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { AnswerOpenBox(); });
-    timer_.start(5);
-  }
-
-  std::vector<Seen> seen;
-
- private:
-  void AnswerOpenBox() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || box->property("answered").toBool()) return;
-    box->setProperty("answered", true);
-    seen.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
-    const std::string wanted = next_ < buttons_.size() ? buttons_[next_++] : "";
-    for (QAbstractButton* button : box->buttons()) {
-      if (button->text().remove('&').toStdString() == wanted) {
-        button->click();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no button \"" << wanted << "\" in the box \"" << seen.back().caption << "\"";
-    box->reject();
-  }
-
-  std::vector<std::string> buttons_;
-  std::size_t next_ = 0;
-  QTimer timer_;
-};
 
 // The program with its File pop-up, its store in a temporary data folder and the file dialogs
 // replaced by the paths the test chooses.

@@ -12,6 +12,7 @@
 #include "app/drawing.h"
 #include "app/screen_states.h"
 #include "data/builtin_history.h"
+#include "screens/dated/frequency_chart_window.h"
 #include "support/drawing_expectations.h"
 #include "support/fixtures.h"
 
@@ -174,6 +175,94 @@ TEST(DatedHistoryScreens, EntryDateScreenOffersNoDrawAfterTheLastDateKept) {
   // The latest draw itself can still be changed.
   fixture.Command(id_DateAction);
   EXPECT_EQ(fixture.Selection().ScreenState, ss_DataEntry);
+}
+
+// Saturdays from January 1, 1955, the 151st (November 16, 1957) holding two draws: every draw
+// is 1 to 6 but that date's second, 44 to 49.
+DrawHistory TwoDrawsOnNovember16() {
+  std::vector<DatedDraw> rows;
+  for (const CivilDate& date : DrawDays({1955, 1, 1}, 299, {kSaturday})) {
+    rows.push_back({date, {1, 2, 3, 4, 5, 6}, {}});
+    if (date == CivilDate{1957, 11, 16}) rows.push_back({date, {44, 45, 46, 47, 48, 49}, {}});
+  }
+  return DrawHistory::FromDatedDraws(rows);
+}
+
+// The six numbers the date screen shows, as drawn in their boxes.
+std::vector<std::string> NumbersShown(const RecordingCanvas& picture) {
+  std::vector<std::string> numbers;
+  for (int j = 1; j <= 6; ++j) numbers.push_back(Trimmed(TextShownAt(picture, 48 * j + 294, 168)));
+  return numbers;
+}
+
+// One draw back and ahead step through both draws of a date: the date shown stays while the
+// numbers change, then the next date comes.
+TEST(DatedHistoryScreens, TheDrawButtonsStepThroughBothDrawsOfADate) {
+  const std::vector<std::string> low{"1", "2", "3", "4", "5", "6"};
+  const std::vector<std::string> high{"44", "45", "46", "47", "48", "49"};
+  struct Step {
+    int button;
+    int index;
+    const char* date;
+    std::vector<std::string> numbers;
+  };
+  const Step steps[] = {
+      {id_OneDrawAhead, 150, "Saturday November 16, 1957", low},
+      {id_OneDrawAhead, 151, "Saturday November 16, 1957", high},
+      {id_OneDrawAhead, 152, "Saturday November 23, 1957", low},
+      {id_OneDrawBack, 151, "Saturday November 16, 1957", high},
+      {id_OneDrawBack, 150, "Saturday November 16, 1957", low},
+      {id_OneDrawBack, 149, "Saturday November  9, 1957", low},
+  };
+  HeadlessApp fixture(TwoDrawsOnNovember16());
+  fixture.Command(id_FrequencyChart);
+  fixture.Selection().SelectedDrawIndex = 149;
+  fixture.host.PaintTop();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.index) + " " + step.date);
+    fixture.Command(step.button);
+    EXPECT_EQ(fixture.Selection().SelectedDrawIndex, step.index);
+    EXPECT_EQ(fixture.Selection().SelectedDateText, step.date);
+    const RecordingCanvas picture = fixture.host.PaintTop();
+    EXPECT_EQ(Trimmed(TextShownAt(picture, 320, 96)), step.date);
+    EXPECT_EQ(NumbersShown(picture), step.numbers);
+  }
+}
+
+// The chart to a date's first draw leaves its second out; to the second it counts both.
+TEST(DatedHistoryScreens, TheChartToADatesSecondDrawCountsBoth) {
+  struct Row {
+    int index;
+    const char* to;
+    int countOf1, countOf49;
+  };
+  const Row rows[] = {
+      {150, "Saturday November 16, 1957    (151 Draws)", 151, 0},
+      {151, "Saturday November 16, 1957    (152 Draws)", 151, 1},
+      {152, "Saturday November 23, 1957    (153 Draws)", 152, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    HeadlessApp fixture(TwoDrawsOnNovember16());
+    fixture.Command(id_FrequencyChart);
+    fixture.Selection().SelectedDrawIndex = row.index;
+    fixture.host.PaintTop();
+    fixture.Command(id_DateAction);
+    ASSERT_EQ(fixture.Selection().ScreenState, ss_FrequencyChart);
+    const RecordingCanvas chart = fixture.host.PaintTop();
+    EXPECT_EQ(TextShownAt(chart, 51, 415), row.to);
+    const ChartFigures figures = ComputeChartFigures(fixture.app->State().history, row.index);
+    EXPECT_EQ(figures.Counts[1], row.countOf1);
+    EXPECT_EQ(figures.Counts[49], row.countOf49);
+    // The bar of 49, the first drawn from the right, is a stub until the second draw counts.
+    const std::vector<DrawOp> lines = chart.Lines();
+    const auto bar49 = std::find_if(lines.begin(), lines.end(), [](const DrawOp& op) {
+      return op.pen.width == 3 && op.pen.colour == kPurple && op.x1 == 12 * 49 + 39 &&
+             op.x1 == op.x2;
+    });
+    ASSERT_NE(bar49, lines.end());
+    EXPECT_EQ(bar49->y2 == 356, row.countOf49 == 0);
+  }
 }
 
 // The whole-history period of the Skipping Habit Table names the first draw's date.
