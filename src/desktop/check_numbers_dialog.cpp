@@ -37,6 +37,14 @@ bool MatchesExtraDigit(const Game* game) {
                      [](const GameRuleSet& rules) { return rules.matchesExtra; });
 }
 
+bool DrawsBonus(const Game& game) {
+  return std::any_of(game.ruleSets.begin(), game.ruleSets.end(),
+                     [](const GameRuleSet& rules) { return rules.drawsBonus; });
+}
+
+// The columns of the winning draws' table in the prize classes.
+enum PrizeDrawColumn { kBonusColumn = 5, kExtraDigitColumn = 6, kPayoutColumn = 8 };
+
 QString NumbersText(Ticket ticket) {
   std::sort(ticket.begin(), ticket.end());
   QStringList numbers;
@@ -197,6 +205,11 @@ void CheckNumbersDialog::CheckInClasses(const Ticket& ticket) {
             {"Draw Index", "Date", "Shared", "Numbers Shared", "Draw Number", "Bonus",
              "Extra Digit", "Class", "Payout"},
             draws);
+  // A field that neither the game nor the draws have would be a column left empty.
+  draws_->setColumnHidden(kBonusColumn, !DrawsBonus(*game_) && !history_.KeepsBonus());
+  draws_->setColumnHidden(kExtraDigitColumn,
+                          !MatchesExtraDigit(game_) && !history_.KeepsExtraDigit());
+  draws_->setColumnHidden(kPayoutColumn, history_.Payouts().empty());
 }
 
 QString CheckNumbersDialog::InputsText() const {

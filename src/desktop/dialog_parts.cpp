@@ -60,6 +60,7 @@ QString TableText(const QTableWidget& table) {
   QString text;
   QStringList titles;
   for (int column = 0; column < table.columnCount(); ++column) {
+    if (table.isColumnHidden(column)) continue;
     const QTableWidgetItem* title = table.horizontalHeaderItem(column);
     titles << (title != nullptr ? title->text() : QString());
   }
@@ -67,6 +68,7 @@ QString TableText(const QTableWidget& table) {
   for (int row = 0; row < table.rowCount(); ++row) {
     QStringList cells;
     for (int column = 0; column < table.columnCount(); ++column) {
+      if (table.isColumnHidden(column)) continue;
       const QTableWidgetItem* cell = table.item(row, column);
       cells << (cell != nullptr ? cell->text() : QString());
     }

@@ -23,7 +23,8 @@ class QWidget;
 
 namespace lotto {
 
-// A table's rows as text: the column titles, then one line a row, cells separated by tabs.
+// A table's rows as text: the column titles, then one line a row, cells separated by tabs; the
+// columns shown only.
 QString TableText(const QTableWidget& table);
 
 // A table filled from report rows, with the dialog's own column titles; its columns fit their

@@ -50,9 +50,12 @@ Cells TableCells(const QTableWidget& table) {
   return cells;
 }
 
-std::vector<std::string> Titles(const QTableWidget& table) {
+constexpr bool kShownOnly = true;
+
+std::vector<std::string> Titles(const QTableWidget& table, bool shownOnly = false) {
   std::vector<std::string> titles;
   for (int column = 0; column < table.columnCount(); ++column) {
+    if (shownOnly && table.isColumnHidden(column)) continue;
     titles.push_back(table.horizontalHeaderItem(column)->text().toStdString());
   }
   return titles;
@@ -104,6 +107,10 @@ TEST(CheckInPrizeClasses, CanadasGameListsTheWinningDrawsAndEachClassWithTwoDeci
   EXPECT_EQ(Titles(*dialog.Draws()),
             (std::vector<std::string>{"Draw Index", "Date", "Shared", "Numbers Shared",
                                       "Draw Number", "Bonus", "Extra Digit", "Class", "Payout"}));
+  // Neither the game nor its draws have an extra digit: that column is not shown.
+  EXPECT_EQ(Titles(*dialog.Draws(), kShownOnly),
+            (std::vector<std::string>{"Draw Index", "Date", "Shared", "Numbers Shared",
+                                      "Draw Number", "Bonus", "Class", "Payout"}));
   EXPECT_EQ(
       TableCells(*dialog.Draws()),
       (Cells{{"0", "Saturday June  2, 2012", "5", "1 2 3 4 5", "3000", "6", "", "5/6 + Bonus",
@@ -195,8 +202,8 @@ TEST(CheckInPrizeClasses, CopyAndCtrlCGiveTheTicketAboveTheTables) {
   EXPECT_TRUE(text.startsWith("Your numbers: 1 2 3 4 5 6\nChecked against all 100 draws"))
       << text.toStdString();
   EXPECT_NE(text.indexOf("Class\tDraws\tChance Gives\n6/6\t0\t0.00\n"), -1) << text.toStdString();
-  EXPECT_NE(
-      text.indexOf("63\tSaturday September 21, 2013 (2nd draw)\t3\t4 5 6\t3063\t23\t\t3/6\t\n"), -1)
+  EXPECT_NE(text.indexOf("63\tSaturday September 21, 2013 (2nd draw)\t3\t4 5 6\t3063\t23\t3/6\t\n"),
+            -1)
       << text.toStdString();
   dialog.show();
   QApplication::clipboard()->clear();
