@@ -215,7 +215,10 @@ void OpenDrawFile(DesktopShell& shell, const std::filesystem::path& file) {
   if (!game) return;
   // The store keeps the game with the draws: StartNewHistory saves it in the new file.
   next.SetGame(*game == kPlainGame ? std::string() : std::string(*game));
-  const std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
+  std::string what = "The " + DrawsText(next.TotalDraws()) + " of " + file.string();
+  if (const Game* chosen = FindGame(*game); chosen != nullptr && *game != kPlainGame) {
+    what += ", in the game " + std::string(chosen->title) + ",";
+  }
   Replace(shell, std::move(next), what, file.filename().string());
 }
 

@@ -242,6 +242,12 @@ TEST(OpenGame, TheCanadianFileIsCheckedInTheGamesPrizeClassesAndKeepsItsGame) {
   EXPECT_EQ(seen[0].entry, "Canada's Lotto 6/49");
   EXPECT_EQ(seen[0].note, "The game: Canada's Lotto 6/49, from the file's columns.");
   EXPECT_EQ(seen[1].caption, "Draws Replaced");
+  EXPECT_EQ(
+      seen[1].text.rfind("The 209 draws of " + program.toOpen.string() +
+                             ", in the game Canada's Lotto 6/49, are now the program's draws.",
+                         0),
+      0u)
+      << seen[1].text;
   ASSERT_EQ(program.qt.App().State().history.TotalDraws(), 209);
   EXPECT_EQ(program.qt.App().State().history.Game(), "canada-649");
 
