@@ -49,6 +49,23 @@ constexpr std::array<std::uint8_t, kGapBinStarts.back() + 1> kBinOfGap = [] {
   return bins;
 }();
 
+// What a drawn number's gap (0 to 25, 25 for every longer gap) says: its bin, whether the
+// draw before held it, and whether it is one of the survivors counted draw by draw.
+struct GapFacts {
+  std::uint8_t bin;
+  std::uint8_t repeat;
+  std::uint8_t tracked;
+};
+constexpr std::array<GapFacts, kTrackedDraws + 1> kGapFacts = [] {
+  std::array<GapFacts, kTrackedDraws + 1> facts{};
+  for (int gap = 0; gap <= kTrackedDraws; ++gap) {
+    facts[static_cast<std::size_t>(gap)] = {
+        kBinOfGap[static_cast<std::size_t>(gap)], gap == 0 ? std::uint8_t{1} : std::uint8_t{0},
+        gap < kTrackedDraws ? std::uint8_t{1} : std::uint8_t{0}};
+  }
+  return facts;
+}();
+
 // Each count's variance per draw in every direction of deviations that sum to zero.
 constexpr double kCountVariance =
     kNumberChance * (1.0 - kNumberChance) * kVertices / (kVertices - 1);
@@ -311,6 +328,22 @@ void StatisticsPass::Start() {
   drawnFromBin_ = {};
   sinceFlush_ = 0;
   survivors_.fill(0);
+  seen_ = 0;
+}
+
+// A drawn number's bin before draw next_ (kMaybeNew: it may never have been drawn); counts it
+// as a repeat of the draw before and takes it from the survivors of its latest draw.
+template <bool kMaybeNew>
+std::size_t StatisticsPass::TakeNumber(std::uint8_t number, int& repeated) {
+  const int last = last_[number];
+  last_[number] = next_;
+  if (kMaybeNew && last < 0) return kNeverBin;
+  // From a table, not by comparisons the compiler would turn into branches.
+  const GapFacts facts =
+      kGapFacts[static_cast<std::size_t>(std::min(next_ - 1 - last, kTrackedDraws))];
+  repeated += facts.repeat;
+  survivors_[static_cast<unsigned>(last) % kRing] -= facts.tracked;
+  return facts.bin;
 }
 
 // The gap bins before draw next_ into the sums, then the bins moved on to before the next
@@ -318,7 +351,8 @@ void StatisticsPass::Start() {
 // vectors and changed only by vector steps: a count stored alone and read back in a vector
 // would stall the read for the length of a few dozen steps.
 template <typename Count>
-int StatisticsPass::AddGaps(PassSums& sums, const std::uint8_t* numbers, Count count) {
+int StatisticsPass::AddGaps(PassSums& sums, std::uint64_t bits, const std::uint8_t* numbers,
+                            Count count) {
   const int t = next_;
   std::array<FloatLanes, kBinLanes> before{};
   for (std::size_t k = 0; k < kBinLanes; ++k) {
@@ -334,18 +368,14 @@ int StatisticsPass::AddGaps(PassSums& sums, const std::uint8_t* numbers, Count c
   // The draw's numbers by the bins they are drawn from, summed in registers.
   std::array<IntLanes, kBinLanes> drawn{};
   int repeated = 0;
+  // A number not drawn before comes only in the first draws; the others take no branch on
+  // their gap, which is as good as random, so that no branch is mispredicted.
+  const bool anyNew = (bits & ~seen_) != 0;
+  seen_ |= bits;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t number = numbers[i];
-    const int last = last_[number];
-    std::size_t bin = kNeverBin;
-    if (last >= 0) {
-      const int gap = t - 1 - last;
-      bin = kBinOfGap[static_cast<std::size_t>(std::min(gap, kTrackedDraws))];
-      repeated += gap == 0 ? 1 : 0;
-      if (gap < kTrackedDraws) --survivors_[static_cast<unsigned>(last) % kRing];
-    }
+    const std::size_t bin =
+        anyNew ? TakeNumber<true>(numbers[i], repeated) : TakeNumber<false>(numbers[i], repeated);
     for (std::size_t k = 0; k < kBinLanes; ++k) drawn[k] += kOneBin[bin][k];
-    last_[number] = t;
   }
   // A number last drawn at t - start enters the bin starting at gap `start` before draw t + 1,
   // and leaves the bin before it. Before draw 25 some of those draws do not exist; their slots
@@ -398,10 +428,12 @@ int StatisticsPass::AddNumbers(PassSums& sums, std::uint64_t bits, const std::ui
     for (std::size_t j = i + 1; j < count; ++j) ++pairs[numbers[j]];
   }
   ++sums.sums[static_cast<std::size_t>(sumBins_.binOfSum[static_cast<std::size_t>(sum)])];
-  int neighbours = 0;  // at most five: fewer steps than a popcount without its instruction
-  for (std::uint64_t pairs = bits & (bits >> 1); pairs != 0; pairs &= pairs - 1) ++neighbours;
+  // The neighbouring pairs from the numbers ascending: a loop over the pairs' bits took as many
+  // turns as there are pairs, which the processor could not foresee.
+  int neighbours = 0;
+  for (std::size_t i = 1; i < count; ++i) neighbours += numbers[i] == numbers[i - 1] + 1 ? 1 : 0;
   ++sums.neighbours[static_cast<std::size_t>(std::min(neighbours, kNeighbourBins - 1))];
-  return AddGaps(sums, numbers, count);
+  return AddGaps(sums, bits, numbers, count);
 }
 
 void StatisticsPass::Add(std::uint64_t bits) {

@@ -132,7 +132,9 @@ class StatisticsPass {
   template <typename Count>
   int AddNumbers(PassSums& sums, std::uint64_t bits, const std::uint8_t* numbers, Count count);
   template <typename Count>
-  int AddGaps(PassSums& sums, const std::uint8_t* numbers, Count count);
+  int AddGaps(PassSums& sums, std::uint64_t bits, const std::uint8_t* numbers, Count count);
+  template <bool kMaybeNew>
+  std::size_t TakeNumber(std::uint8_t number, int& repeated);
   void FlushGapSums(PassSums& sums);
   void Evaluate(const PassSums& sums, std::size_t period, std::span<PassFigure> figures) const;
 
@@ -146,6 +148,7 @@ class StatisticsPass {
   std::array<int, kHighestNumber + 1> last_{};
   std::array<IntLanes, kBinLanes> binCounts_{};
   std::array<int, 32> survivors_{};
+  std::uint64_t seen_ = 0;  // the numbers drawn before draw next_
   // The gap bins' numbers and their products summed over the draws since the last flush into
   // the segment's sums: whole numbers, exact in floats for kFlushDraws draws.
   std::array<FloatLanes, kBinLanes> binNumbers_{};
