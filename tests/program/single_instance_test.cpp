@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -188,7 +189,15 @@ TEST_F(SingleCopy, ASecondCopyHandsItsFileAndTokenAndSaysWhatTheFirstDid) {
     });
     QProcess second;
     Start(second, Path("run-a"), c.args, c.token);
-    while (!second.waitForFinished(10)) QCoreApplication::processEvents();
+    // The first copy answers from this thread's events; the second may end while they are
+    // handled, after which waitForFinished gives false at once: its state says when it ended.
+    QElapsedTimer waited;
+    waited.start();
+    while (second.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+      second.waitForFinished(10);
+      QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
     const QString file = c.args.isEmpty() ? QString() : Path(c.args.front());
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(second.readAllStandardError().toStdString(),
