@@ -142,6 +142,22 @@ void PrepareFile(Prepared& prepared) {
   ApplyDrawChange(prepared.history, 5, kNewDraw);
 }
 
+// After a save that failed or not: only the history and a file kept aside that the user was
+// told of are in the folder (a start clears what a failed save left behind), and the next save
+// builds on the file as it is, from the history in memory that follows what was reported.
+void ExpectOnlyToldFilesAndANextSave(HistoryStore& store, const Prepared& prepared,
+                                     const DrawHistory& memory) {
+  for (const std::string& name : NamesIn(prepared.folder.Path())) {
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(history\.sqlite(\.replaced-\d{8}-\d{6})?)")))
+        << name;
+  }
+  const int next = memory.TotalDraws();
+  const auto again = store.SaveDraw(memory, next, Draw{11, 12, 13, 14, 15, 16});
+  ASSERT_TRUE(again) << again.Error().reason;
+  EXPECT_EQ(Reopen(prepared.file).history.Archive(),
+            Applied(memory, {{next, Draw{11, 12, 13, 14, 15, 16}}}).Archive());
+}
+
 // How many calls of each kind the operation makes when nothing fails.
 std::vector<int> CleanCounts(FaultVfs& vfs, const Operation& operation) {
   Prepared prepared;
@@ -192,20 +208,8 @@ TEST(StoreFaults, EverySaveIsReportedAsTheFileHoldsIt) {
         EXPECT_EQ(reportedSaved, inFile)
             << (reportedSaved ? "reported saved, not in the file"
                               : "reported not saved, in the file: " + result.Error().reason);
-        // Only the history and what the user was told of are in the folder.
-        for (const std::string& name : NamesIn(prepared.folder.Path())) {
-          EXPECT_TRUE(
-              std::regex_match(name, std::regex(R"(history\.sqlite(\.replaced-\d{8}-\d{6})?)")))
-              << name;
-        }
-
-        // Memory follows what was reported, and the next save builds on the file as it is.
-        const DrawHistory memory = reportedSaved ? expected : prepared.history;
-        const int next = memory.TotalDraws();
-        const auto again = store.SaveDraw(memory, next, Draw{11, 12, 13, 14, 15, 16});
-        ASSERT_TRUE(again) << again.Error().reason;
-        EXPECT_EQ(Reopen(prepared.file).history.Archive(),
-                  Applied(memory, {{next, Draw{11, 12, 13, 14, 15, 16}}}).Archive());
+        ExpectOnlyToldFilesAndANextSave(store, prepared,
+                                        reportedSaved ? expected : prepared.history);
       }
     }
   }
@@ -404,18 +408,8 @@ TEST(StoreFileSystemFaults, EverySaveIsReportedAsTheFileHoldsIt) {
         const bool inFile =
             fs::exists(prepared.file) && WholeOf(reopened.history) == WholeOf(expected);
         EXPECT_EQ(reportedSaved, inFile);
-        // The start clears what a failed save left behind; a file kept aside was told of.
-        for (const std::string& name : NamesIn(prepared.folder.Path())) {
-          EXPECT_TRUE(
-              std::regex_match(name, std::regex(R"(history\.sqlite(\.replaced-\d{8}-\d{6})?)")))
-              << name;
-        }
-        const DrawHistory memory = reportedSaved ? expected : prepared.history;
-        const int next = memory.TotalDraws();
-        const auto again = store.SaveDraw(memory, next, Draw{11, 12, 13, 14, 15, 16});
-        ASSERT_TRUE(again) << again.Error().reason;
-        EXPECT_EQ(Reopen(prepared.file).history.Archive(),
-                  Applied(memory, {{next, Draw{11, 12, 13, 14, 15, 16}}}).Archive());
+        ExpectOnlyToldFilesAndANextSave(store, prepared,
+                                        reportedSaved ? expected : prepared.history);
       }
     }
   }
